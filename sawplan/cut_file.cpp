@@ -1,0 +1,68 @@
+#include "cut_file.h"
+
+#include <optional>
+#include <string_view>
+
+#include "data_line.h"
+#include "thousandths.h"
+
+namespace sawplan {
+
+namespace {
+
+struct PieceLine {
+    std::uint32_t count = 0;
+    std::uint32_t length = 0;
+};
+
+// "count,length": an unsigned count of at most 65535 with no minus sign, a comma right
+// behind it, and a length; anything after the length is ignored.
+std::optional<PieceLine> scan_piece_line(std::string_view line) {
+    std::size_t at = line.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string_view::npos) return std::nullopt;
+    if (line[at] == '+') ++at;
+    const std::size_t digits = at;
+    std::uint64_t count = 0;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+        count = std::min<std::uint64_t>(count * 10 + static_cast<std::uint64_t>(line[at] - '0'), 65536);
+    }
+    if (at == digits || count > 65535 || at == line.size() || line[at] != ',') return std::nullopt;
+    const LengthScan length = scan_length(line.substr(at + 1));
+    if (length.error != LengthError::none) return std::nullopt;
+    return PieceLine{static_cast<std::uint32_t>(count), length.thousandths};
+}
+
+Fatal with_line(std::string_view what, std::string_view line) {
+    return {"BADDATFILE : " + std::string(what) + "\nOffending line: " + std::string(line)};
+}
+
+std::variant<Job, Fatal> read_lines(DataLines& lines) {
+    const auto stock_line = lines.read_data_line();
+    const LengthScan stock = stock_line ? scan_length(*stock_line) : LengthScan{0, 0, LengthError::no_number};
+    if (stock.error != LengthError::none) return Fatal{"BADDATFILE : Stock length read error."};
+    if (stock.thousandths == 0) return Fatal{"BADDATFILE : Standard length must be greater than 0."};
+
+    Job job{stock.thousandths, {}};
+    while (const auto line = lines.read_data_line()) {
+        const auto piece = scan_piece_line(*line);
+        if (!piece) return with_line("Piece info read error.", *line);
+        if (piece->count > 0 && piece->length > job.standard_length) {
+            return with_line("Piece longer than standard length.", *line);
+        }
+        job.pieces.insert(job.pieces.end(), piece->count, piece->length);
+    }
+    return job;
+}
+
+}  // namespace
+
+std::variant<Job, Fatal> read_cut_file(ReadChunk file, const std::string& path) {
+    DataLines lines(std::move(file));
+    try {
+        return read_lines(lines);
+    } catch (const ReadFailure&) {
+        return Fatal{"NOINPUT : Couldn't read input file \"" + path + "\"\n"};
+    }
+}
+
+}  // namespace sawplan

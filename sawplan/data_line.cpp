@@ -1,0 +1,61 @@
+#include "data_line.h"
+
+#include <string_view>
+
+namespace sawplan {
+
+int DataLines::peek_byte() {
+    if (pos_ == size_) {
+        if (ended_) return -1;
+        const auto n = read_(chunk_.data(), chunk_.size());
+        if (!n) throw ReadFailure();
+        pos_ = 0;
+        size_ = *n;
+        ended_ = *n == 0;
+        if (ended_) return -1;
+    }
+    return static_cast<unsigned char>(chunk_[pos_]);
+}
+
+int DataLines::next_char() {
+    const int c = peek_byte();
+    if (c == 0x1A) {
+        ended_ = true;
+        size_ = pos_;
+    }
+    if (c < 0 || c == 0x1A) return -1;
+    ++pos_;
+    if (c == '\r' && peek_byte() == '\n') {
+        ++pos_;
+        return '\n';
+    }
+    return c;
+}
+
+// One read of at most 219 characters, up to and including a line feed; false at the end.
+bool DataLines::read_piece(std::string& line) {
+    line.clear();
+    while (line.size() < longest_read) {
+        const int c = next_char();
+        if (c < 0) break;
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    if (line.empty()) return false;
+    // What follows a NUL byte is not part of the line's text.
+    if (const auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    return true;
+}
+
+std::optional<std::string> DataLines::read_data_line() {
+    std::string line;
+    for (;;) {
+        if (!read_piece(line)) return std::nullopt;
+        const bool skipped = line.empty() || std::string_view(" \n\t;").find(line.front()) != std::string_view::npos;
+        if (!skipped) break;
+    }
+    if (line.find("ENDOFDATA") != std::string::npos) return std::nullopt;
+    return line;
+}
+
+}  // namespace sawplan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data_file.h"
+
+namespace sawplan {
+
+struct ReadFailure : std::runtime_error {
+    ReadFailure() : std::runtime_error("read failure") {}
+};
+
+// The data lines of a file read in text mode (a carriage return before a line feed is
+// dropped, a byte 0x1A ends the file), at most 219 characters at a time.
+class DataLines {
+public:
+    static constexpr std::size_t longest_read = 219;
+
+    explicit DataLines(ReadChunk read) : read_(std::move(read)), chunk_(1 << 16) {}
+
+    // The next data line with its line end, if it has one. Lines that start with a space, a
+    // tab, a line feed or ';', and empty ones, are skipped. Nothing at the end of the file or
+    // at a line containing "ENDOFDATA". Throws ReadFailure when the file cannot be read.
+    std::optional<std::string> read_data_line();
+
+private:
+    bool read_piece(std::string& line);
+    int next_char();
+    int peek_byte();
+
+    ReadChunk read_;
+    std::vector<char> chunk_;
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace sawplan
