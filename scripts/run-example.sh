@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds both programs and runs each on the bundled example in examples/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh cmake g++ make
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j2 >/dev/null
+cd examples
+../build/bin/remnant
+../build/bin/sawplan cuts.dat
