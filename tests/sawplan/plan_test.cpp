@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "first_fit_index.h"
+#include "stock_index.h"
 #include "plan.h"
 
 namespace {
@@ -45,6 +45,10 @@ TEST(AssignToLengths, GivesTheLiteralWalksPlacementsOnRandomJobs) {
     for (int run = 0; run < 400; ++run) {
         const std::uint32_t standard = standards(random);
         auto pieces = random_pieces(random, standard, counts(random));
+        if (run % 2 == 1) {
+            std::uniform_int_distribution<std::uint32_t> any_length(0, standard);
+            for (auto& p : pieces) p = any_length(random);
+        }
         sawplan::sort_pieces(pieces);
         ASSERT_TRUE(std::is_sorted(pieces.rbegin(), pieces.rend()));
         const auto plan = sawplan::assign_to_lengths(pieces, standard);
@@ -72,16 +76,19 @@ TEST(AssignToLengths, EveryPieceOnceNoLengthOverfilledAndTheWasteAddsUp) {
     }
 }
 
-TEST(FirstFitIndex, FindsTheFirstSlotWithEnoughRoom) {
-    sawplan::FirstFitIndex index(5, 100);
-    index.set(0, 10);
-    index.set(1, 50);
-    index.set(2, 20);
+TEST(StockIndex, FindsTheFirstFitAndTheFirstOfTheTightestCandidates) {
+    sawplan::StockIndex index(5, 100);
+    index.set(0, 10, true);
+    index.set(1, 50, false);
+    index.set(2, 20, true);
+    index.set(3, 10, true);
     EXPECT_EQ(index.first_at_least(5), 0U);
     EXPECT_EQ(index.first_at_least(11), 1U);
-    EXPECT_EQ(index.first_at_least(51), 3U);
-    index.set(3, 0);
-    index.set(4, 0);
+    EXPECT_EQ(index.first_at_least(51), 4U);
+    EXPECT_EQ(index.least_candidate(), 0U);
+    index.set(0, 0, false);
+    EXPECT_EQ(index.least_candidate(), 3U);
+    index.set(4, 0, false);
     EXPECT_EQ(index.first_at_least(51), 5U);
 }
 
