@@ -32,18 +32,17 @@ int DataLines::get() {
     return c;
 }
 
-std::optional<std::string> DataLines::next() {
-    std::string line;
-    while (line.size() < max_read) {
+std::optional<std::string_view> DataLines::next() {
+    line_.clear();
+    while (line_.size() < max_read) {
         const int c = get();
         if (c < 0) break;
-        line.push_back(static_cast<char>(c));
+        line_.push_back(static_cast<char>(c));
         if (c == '\n') break;
     }
-    if (line.empty()) return std::nullopt;
+    if (line_.empty()) return std::nullopt;
     // The line is a C string to the code that reads it: a NUL byte ends its text.
-    line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
-    return line;
+    return std::string_view(line_).substr(0, line_.find('\0'));
 }
 
 }  // namespace remnant

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "byte_source.h"
 
@@ -24,8 +25,8 @@ public:
     explicit DataLines(ByteSource& source) : source_(source) {}
 
     // The next piece, up to and including its line feed; nothing at the end of the file.
-    // Throws ReadError when the source fails.
-    std::optional<std::string> next();
+    // The text stays valid until the next call. Throws ReadError when the source fails.
+    std::optional<std::string_view> next();
 
 private:
     int get();   // the next text-mode character, or -1 at the end
@@ -37,6 +38,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;
+    std::string line_;
 };
 
 }  // namespace remnant

@@ -33,29 +33,28 @@ int DataLines::next_char() {
 }
 
 // One read of at most 219 characters, up to and including a line feed; false at the end.
-bool DataLines::read_piece(std::string& line) {
-    line.clear();
-    while (line.size() < longest_read) {
+bool DataLines::read_piece() {
+    line_.clear();
+    while (line_.size() < longest_read) {
         const int c = next_char();
         if (c < 0) break;
-        line.push_back(static_cast<char>(c));
+        line_.push_back(static_cast<char>(c));
         if (c == '\n') break;
     }
-    if (line.empty()) return false;
+    if (line_.empty()) return false;
     // What follows a NUL byte is not part of the line's text.
-    if (const auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    if (const auto nul = line_.find('\0'); nul != std::string::npos) line_.resize(nul);
     return true;
 }
 
-std::optional<std::string> DataLines::read_data_line() {
-    std::string line;
+std::optional<std::string_view> DataLines::read_data_line() {
     for (;;) {
-        if (!read_piece(line)) return std::nullopt;
-        const bool skipped = line.empty() || std::string_view(" \n\t;").find(line.front()) != std::string_view::npos;
+        if (!read_piece()) return std::nullopt;
+        const bool skipped = line_.empty() || std::string_view(" \n\t;").find(line_.front()) != std::string_view::npos;
         if (!skipped) break;
     }
-    if (line.find("ENDOFDATA") != std::string::npos) return std::nullopt;
-    return line;
+    if (line_.find("ENDOFDATA") != std::string::npos) return std::nullopt;
+    return line_;
 }
 
 }  // namespace sawplan

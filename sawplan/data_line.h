@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data_file.h"
@@ -23,11 +24,12 @@ public:
 
     // The next data line with its line end, if it has one. Lines that start with a space, a
     // tab, a line feed or ';', and empty ones, are skipped. Nothing at the end of the file or
-    // at a line containing "ENDOFDATA". Throws ReadFailure when the file cannot be read.
-    std::optional<std::string> read_data_line();
+    // at a line containing "ENDOFDATA". The text stays valid until the next call. Throws
+    // ReadFailure when the file cannot be read.
+    std::optional<std::string_view> read_data_line();
 
 private:
-    bool read_piece(std::string& line);
+    bool read_piece();
     int next_char();
     int peek_byte();
 
@@ -36,6 +38,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
     bool ended_ = false;
+    std::string line_;
 };
 
 }  // namespace sawplan

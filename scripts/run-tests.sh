@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run).
+# UndefinedBehaviorSanitizer (any report fails the run), then each fuzz target for about a
+# minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh cmake g++ make libgtest-dev
+bash scripts/install-deps.sh cmake g++ make libgtest-dev libbenchmark-dev
 
 echo "== Tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUTTING_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUTTING_TESTS=ON -DCUTTING_BENCH=ON >/dev/null
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
@@ -17,3 +18,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCUTTING_TESTS=ON \
 cmake --build build-sanitize -j2
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
+
+echo "== Fuzzing"
+bash scripts/run-fuzz.sh
