@@ -34,11 +34,15 @@ int DataLines::get() {
 
 std::optional<std::string_view> DataLines::next() {
     line_.clear();
+    line_number_ = line_feeds_ + 1;
     while (line_.size() < max_read) {
         const int c = get();
         if (c < 0) break;
         line_.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n') {
+            ++line_feeds_;
+            break;
+        }
     }
     if (line_.empty()) return std::nullopt;
     // The line is a C string to the code that reads it: a NUL byte ends its text.

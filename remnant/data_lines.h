@@ -28,6 +28,9 @@ public:
     // The text stays valid until the next call. Throws ReadError when the source fails.
     std::optional<std::string_view> next();
 
+    // The line of the file, counted from 1, that the last piece came from.
+    std::size_t line_number() const { return line_number_; }
+
 private:
     int get();   // the next text-mode character, or -1 at the end
     int peek();  // the next raw byte, or -1 at the end
@@ -39,6 +42,8 @@ private:
     std::size_t end_ = 0;
     bool at_end_ = false;
     std::string line_;
+    std::size_t line_number_ = 0;
+    std::size_t line_feeds_ = 0;
 };
 
 }  // namespace remnant

@@ -29,6 +29,7 @@ struct Job {
 struct Stop {
     std::string message;
     int tones = 1;
+    std::size_t line = 0;  // the data file's line it concerns; 0 for none
 };
 
 // At most this many remnants, and this many piece types, fit in a job.

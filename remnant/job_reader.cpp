@@ -147,7 +147,10 @@ std::variant<Job, Stop> read_remnant_file(ByteSource& file) {
             const std::string_view line = trim(*piece);
             if (line.find("ENDOFDATA") != std::string_view::npos) break;
             if (line.empty() || line.front() == ';') continue;
-            if (auto stop = reader.take(line)) return *std::move(stop);
+            if (auto stop = reader.take(line)) {
+                stop->line = lines.line_number();
+                return *std::move(stop);
+            }
         }
     } catch (const ReadError&) {
         return Stop{"ERROR READING DATA FILE: " + std::string(data_file_name) + "\n", 1};

@@ -32,22 +32,23 @@ std::optional<PieceLine> scan_piece_line(std::string_view line) {
     return PieceLine{static_cast<std::uint32_t>(count), length.thousandths};
 }
 
-Fatal with_line(std::string_view what, std::string_view line) {
-    return {"BADDATFILE : " + std::string(what) + "\nOffending line: " + std::string(line)};
+Fatal with_line(std::string_view what, std::string_view line, std::size_t line_number) {
+    return {"BADDATFILE : " + std::string(what) + "\nOffending line: " + std::string(line), line_number};
 }
 
 std::variant<Job, Fatal> read_lines(DataLines& lines) {
     const auto stock_line = lines.read_data_line();
     const LengthScan stock = stock_line ? scan_length(*stock_line) : LengthScan{0, 0, LengthError::no_number};
-    if (stock.error != LengthError::none) return Fatal{"BADDATFILE : Stock length read error."};
-    if (stock.thousandths == 0) return Fatal{"BADDATFILE : Standard length must be greater than 0."};
+    const std::size_t stock_line_number = stock_line ? lines.line_number() : 0;
+    if (stock.error != LengthError::none) return Fatal{"BADDATFILE : Stock length read error.", stock_line_number};
+    if (stock.thousandths == 0) return Fatal{"BADDATFILE : Standard length must be greater than 0.", stock_line_number};
 
     Job job{stock.thousandths, {}};
     while (const auto line = lines.read_data_line()) {
         const auto piece = scan_piece_line(*line);
-        if (!piece) return with_line("Piece info read error.", *line);
+        if (!piece) return with_line("Piece info read error.", *line, lines.line_number());
         if (piece->count > 0 && piece->length > job.standard_length) {
-            return with_line("Piece longer than standard length.", *line);
+            return with_line("Piece longer than standard length.", *line, lines.line_number());
         }
         job.pieces.insert(job.pieces.end(), piece->count, piece->length);
     }

@@ -35,11 +35,15 @@ int DataLines::next_char() {
 // One read of at most 219 characters, up to and including a line feed; false at the end.
 bool DataLines::read_piece() {
     line_.clear();
+    line_number_ = line_feeds_ + 1;
     while (line_.size() < longest_read) {
         const int c = next_char();
         if (c < 0) break;
         line_.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n') {
+            ++line_feeds_;
+            break;
+        }
     }
     if (line_.empty()) return false;
     // What follows a NUL byte is not part of the line's text.

@@ -28,6 +28,9 @@ public:
     // ReadFailure when the file cannot be read.
     std::optional<std::string_view> read_data_line();
 
+    // The line of the file, counted from 1, that the last data line came from.
+    std::size_t line_number() const { return line_number_; }
+
 private:
     bool read_piece();
     int next_char();
@@ -39,6 +42,8 @@ private:
     std::size_t size_ = 0;
     bool ended_ = false;
     std::string line_;
+    std::size_t line_number_ = 0;
+    std::size_t line_feeds_ = 0;
 };
 
 }  // namespace sawplan

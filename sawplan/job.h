@@ -15,6 +15,7 @@ struct Job {
 // The text of a fatal message, printed behind "SAWPLAN-F-".
 struct Fatal {
     std::string text;
+    std::size_t line = 0;  // the data file's line it concerns; 0 for none
 };
 
 }  // namespace sawplan

@@ -2,7 +2,7 @@
 # Builds both programs and runs each on the bundled example in examples/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh cmake g++ make
+bash scripts/install-deps.sh cmake g++ make pkg-config coinor-libcbc-dev coinor-libclp-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j2 >/dev/null
 cd examples

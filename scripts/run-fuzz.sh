@@ -8,7 +8,7 @@ bash scripts/install-deps.sh cmake make clang libclang-rt-14-dev
 seconds=${FUZZ_SECONDS:-60}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUTTING_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  -DCUTTING_CUTOPT=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build build-fuzz -j2 --target remnant_fuzz sawplan_fuzz
 
 for program in remnant sawplan; do

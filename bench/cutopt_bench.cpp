@@ -1,0 +1,130 @@
+// cutopt on every classical job in the shared benchmark folder (Falkenauer 1996; Waescher and
+// Gau 1996; optima from the BPPLIB bounds of Delorme, Iori and Martello): per set, how many jobs
+// were proven optimal, the worst and the total time, and the stock lengths sawplan's rule uses.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bin_packing.h"
+#include "plan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Job {
+    std::string set, name;
+    std::uint64_t capacity = 0;
+    std::vector<std::uint64_t> sizes;
+};
+
+std::vector<Job> read_uniform(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<Job> jobs;
+    std::size_t problems = 0;
+    in >> problems;
+    for (std::size_t p = 0; p < problems; ++p) {
+        Job job;
+        std::size_t count = 0, best = 0;
+        in >> job.name >> job.capacity >> count >> best;
+        job.sizes.resize(count);
+        for (auto& size : job.sizes) in >> size;
+        job.set = "falkenauer-u";
+        job.name = "Falkenauer_" + job.name;
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+Job read_counted(const fs::path& file, const std::string& set) {
+    std::ifstream in(file);
+    Job job;
+    std::size_t count = 0;
+    in >> count >> job.capacity;
+    job.sizes.resize(count);
+    for (auto& size : job.sizes) in >> size;
+    job.set = set;
+    job.name = file.stem().string();
+    return job;
+}
+
+std::vector<cutopt::ItemType> item_types(const Job& job) {
+    std::map<std::uint64_t, std::uint64_t> counts;
+    for (const auto size : job.sizes) ++counts[size * 1000];
+    std::vector<cutopt::ItemType> items;
+    for (const auto& [size, count] : counts) items.push_back({size, count});
+    return items;
+}
+
+std::size_t sawplan_lengths(const Job& job) {
+    std::vector<std::uint32_t> pieces;
+    for (const auto size : job.sizes) pieces.push_back(static_cast<std::uint32_t>(size * 1000));
+    sawplan::sort_pieces(pieces);
+    return sawplan::assign_to_lengths(pieces, static_cast<std::uint32_t>(job.capacity * 1000)).remaining.size();
+}
+
+struct SetFigures {
+    int jobs = 0, proven = 0, optimal = 0, sawplan_above = 0;
+    double worst = 0.0, total = 0.0;
+    std::uint64_t lengths = 0, optimum = 0, sawplan = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(BENCHMARK_DIR);
+    const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
+    std::map<std::string, std::uint64_t> optima;
+    {
+        std::ifstream in(root / "optima.tsv");
+        std::string header, name;
+        std::uint64_t lower = 0, upper = 0;
+        std::getline(in, header);
+        while (in >> name >> lower >> upper) optima[name] = upper;
+    }
+    std::vector<Job> jobs;
+    for (const auto& entry : fs::directory_iterator(root / "falkenauer-u")) {
+        for (auto& job : read_uniform(entry.path())) jobs.push_back(std::move(job));
+    }
+    for (const std::string set : {"falkenauer-t", "waescher"}) {
+        for (const auto& entry : fs::directory_iterator(root / set)) jobs.push_back(read_counted(entry.path(), set));
+    }
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
+
+    std::map<std::string, SetFigures> sets;
+    for (const Job& job : jobs) {
+        const auto start = std::chrono::steady_clock::now();
+        const cutopt::Packing packing = cutopt::pack_fewest(item_types(job), job.capacity * 1000, limit);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::uint64_t optimum = optima.at(job.name);
+        const std::size_t greedy = sawplan_lengths(job);
+        SetFigures& f = sets[job.set];
+        ++f.jobs;
+        f.proven += packing.proven ? 1 : 0;
+        f.optimal += packing.bins.size() == optimum ? 1 : 0;
+        f.sawplan_above += greedy > optimum ? 1 : 0;
+        f.worst = std::max(f.worst, seconds);
+        f.total += seconds;
+        f.lengths += packing.bins.size();
+        f.optimum += optimum;
+        f.sawplan += greedy;
+        if (!packing.proven || packing.bins.size() != optimum) {
+            std::printf("  %s: %zu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), packing.bins.size(),
+                        static_cast<unsigned long long>(packing.lower_bound), static_cast<unsigned long long>(optimum), seconds);
+        }
+    }
+    std::printf("| set | jobs | proven optimal | worst s | total s | cutopt lengths | optimum | sawplan lengths | sawplan above optimum |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (const auto& [set, f] : sets) {
+        std::printf("| %s | %d | %d | %.2f | %.2f | %llu | %llu | %llu | %d |\n", set.c_str(), f.jobs, f.proven, f.worst,
+                    f.total, static_cast<unsigned long long>(f.lengths), static_cast<unsigned long long>(f.optimum),
+                    static_cast<unsigned long long>(f.sawplan), f.sawplan_above);
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bin_packing.h"
+
+namespace cutopt {
+
+// The pattern of greatest total value that fits the capacity, at most `limit[i]` of item i.
+// Weights must be small enough for a table over the capacity.
+Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
+                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value);
+
+}  // namespace cutopt

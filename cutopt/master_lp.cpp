@@ -1,0 +1,54 @@
+#include "master_lp.h"
+
+#include <coin/ClpSimplex.hpp>
+
+#include "knapsack.h"
+
+namespace cutopt {
+
+MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
+    : capacity_(capacity), model_(std::make_unique<ClpSimplex>()) {
+    for (const ItemType& item : items) sizes_.push_back(item.size);
+    model_->setLogLevel(0);
+    model_->resize(static_cast<int>(items.size()), 0);
+    for (int row = 0; row < static_cast<int>(items.size()); ++row) model_->setRowBounds(row, 0.0, COIN_DBL_MAX);
+    model_->setOptimizationDirection(1.0);
+}
+
+MasterLp::~MasterLp() = default;
+
+void MasterLp::add_pattern(const Pattern& pattern) {
+    std::vector<int> rows;
+    std::vector<double> counts;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == 0) continue;
+        rows.push_back(static_cast<int>(i));
+        counts.push_back(static_cast<double>(pattern[i]));
+    }
+    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 1.0);
+    patterns_.push_back(pattern);
+}
+
+double MasterLp::solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline) {
+    for (std::size_t row = 0; row < demand.size(); ++row) {
+        model_->setRowBounds(static_cast<int>(row), static_cast<double>(demand[row]), COIN_DBL_MAX);
+    }
+    for (;;) {
+        model_->primal();
+        if (model_->status() != 0) return -1.0;
+        const double* duals = model_->dualRowSolution();
+        const std::vector<double> values(duals, duals + demand.size());
+        double value = 0.0;
+        const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, value);
+        if (value <= 1.0 + 1e-9) return model_->objectiveValue();
+        if (deadline.passed()) return -1.0;
+        add_pattern(pattern);
+    }
+}
+
+std::vector<double> MasterLp::values() const {
+    const double* solution = model_->primalColumnSolution();
+    return {solution, solution + patterns_.size()};
+}
+
+}  // namespace cutopt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bin_packing.h"
+#include "deadline.h"
+
+class ClpSimplex;
+
+namespace cutopt {
+
+// The linear relaxation of "fewest patterns covering the demands", solved by column generation:
+// CLP solves the master over the patterns known so far, and a knapsack over the row duals
+// finds a pattern that lowers it, until none does. Its optimum bounds every plan from below.
+class MasterLp {
+public:
+    MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity);
+    ~MasterLp();
+    MasterLp(const MasterLp&) = delete;
+    MasterLp& operator=(const MasterLp&) = delete;
+
+    void add_pattern(const Pattern& pattern);
+
+    // The optimum for these demands, or a negative value when the deadline came first.
+    double solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline);
+
+    const std::vector<Pattern>& patterns() const { return patterns_; }
+    std::vector<double> values() const;
+
+private:
+    std::vector<std::uint64_t> sizes_;
+    std::uint64_t capacity_;
+    std::vector<Pattern> patterns_;
+    std::unique_ptr<ClpSimplex> model_;
+};
+
+}  // namespace cutopt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bin_packing.h"
+#include "deadline.h"
+
+namespace cutopt {
+
+// CBC on the integer program over the given patterns: the fewest copies that cover the demands.
+// Only plans with fewer than `fewer_than` patterns are sought; none comes back empty.
+std::vector<Pattern> best_over_patterns(const std::vector<Pattern>& patterns, const std::vector<std::uint64_t>& demand,
+                                        std::size_t fewer_than, const Deadline& deadline);
+
+}  // namespace cutopt
