@@ -78,6 +78,7 @@ struct SetFigures {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(BENCHMARK_DIR);
     const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
     std::map<std::string, std::uint64_t> optima;

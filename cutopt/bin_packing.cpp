@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 
 #include "bounds.h"
 #include "greedy.h"
 #include "master_lp.h"
 #include "restricted_ip.h"
+#include "tight_patterns.h"
 
 namespace cutopt {
 
@@ -16,6 +18,9 @@ namespace {
 // Column generation needs a table over the capacity; beyond this it is left out and the plan
 // rests on the combinatorial bound.
 constexpr std::uint64_t largest_table = 4'000'000;
+
+// How many patterns of little enough waste are worth handing to CBC at once.
+constexpr std::size_t most_tight_patterns = 30'000;
 
 std::uint64_t lp_bound(double optimum) { return static_cast<std::uint64_t>(std::ceil(optimum - 1e-6)); }
 
@@ -39,10 +44,22 @@ std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std:
     return left;
 }
 
-// Diving: solve the relaxation, take the pattern with the largest value into the plan, and
-// solve again for what is left; the greedy completion of every partial plan is tried too.
+// The pattern to fix next: the one of largest value on the first dive, and on later dives one
+// drawn at random among those of at least half the largest value, so that dives differ.
+std::size_t choose(const std::vector<double>& values, std::mt19937* random) {
+    const auto largest = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+    if (random == nullptr) return largest;
+    std::vector<std::size_t> near;
+    for (std::size_t p = 0; p < values.size(); ++p) {
+        if (values[p] >= 0.5 * values[largest]) near.push_back(p);
+    }
+    return near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(*random)];
+}
+
+// Diving: solve the relaxation, take a pattern of large value into the plan, and solve again
+// for what is left; the greedy completion of every partial plan is tried too.
 void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
-          const Deadline& deadline) {
+          const Deadline& deadline, std::mt19937* random) {
     std::vector<std::uint64_t> demand;
     for (const ItemType& item : items) demand.push_back(item.count);
     std::vector<Pattern> fixed;
@@ -50,7 +67,7 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
         const double optimum = master.solve(demand, deadline);
         if (optimum < 0.0 || fixed.size() + lp_bound(optimum) >= best.bins.size()) return;
         const std::vector<double> values = master.values();
-        const auto chosen = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        const std::size_t chosen = choose(values, random);
         const auto copies = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::floor(values[chosen] + 1e-9)));
         for (std::uint64_t c = 0; c < copies && !all_zero(demand); ++c) fixed.push_back(take(master.patterns()[chosen], demand));
 
@@ -60,7 +77,31 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
     }
 }
 
-Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline) {
+// A plan with exactly as many stock lengths as the bound can only use patterns that waste at most
+// the slack; if CBC finds none over all of them, the bound goes up by one and it tries again.
+void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
+                               const Deadline& deadline) {
+    std::uint64_t total = 0;
+    std::vector<std::uint64_t> demand;
+    for (const ItemType& item : items) {
+        total += item.size * item.count;
+        demand.push_back(item.count);
+    }
+    while (best.bins.size() > best.lower_bound && !deadline.passed()) {
+        const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
+        if (!patterns) return;
+        PatternPlan plan = best_over_patterns(*patterns, demand, best.lower_bound + 1, deadline, true);
+        if (!plan.bins.empty()) {
+            best.bins = std::move(plan.bins);
+            return;
+        }
+        if (!plan.complete) return;
+        ++best.lower_bound;
+    }
+}
+
+Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
+                      double time_limit_s) {
     Packing best;
     best.bins = best_fit_decreasing(items, capacity);
     best.lower_bound = combinatorial_bound(items, capacity);
@@ -72,10 +113,15 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     for (const ItemType& item : items) demand.push_back(item.count);
     const double optimum = master.solve(demand, deadline);
     if (optimum >= 0.0) best.lower_bound = std::max(best.lower_bound, lp_bound(optimum));
-    dive(master, items, capacity, best, deadline);
+    dive(master, items, capacity, best, deadline, nullptr);
+    close_with_tight_patterns(items, capacity, best, deadline);
+    std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
+    while (best.bins.size() > best.lower_bound && deadline.seconds_left() > 0.25 * time_limit_s) {
+        dive(master, items, capacity, best, deadline, &random);
+    }
     if (best.bins.size() > best.lower_bound && !deadline.passed()) {
-        auto bins = best_over_patterns(master.patterns(), demand, best.bins.size(), deadline);
-        if (!bins.empty() && bins.size() < best.bins.size()) best.bins = std::move(bins);
+        auto plan = best_over_patterns(master.patterns(), demand, best.bins.size(), deadline, false);
+        if (!plan.bins.empty()) best.bins = std::move(plan.bins);
     }
     return best;
 }
@@ -96,7 +142,7 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
         scaled.push_back({items[i].size / unit, items[i].count});
         original.push_back(i);
     }
-    const Packing packed = pack_positive(scaled, capacity / unit, deadline);
+    const Packing packed = pack_positive(scaled, capacity / unit, deadline, time_limit_s);
 
     Packing result;
     result.lower_bound = packed.lower_bound;

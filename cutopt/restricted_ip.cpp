@@ -9,8 +9,8 @@
 
 namespace cutopt {
 
-std::vector<Pattern> best_over_patterns(const std::vector<Pattern>& patterns, const std::vector<std::uint64_t>& demand,
-                                        std::size_t fewer_than, const Deadline& deadline) {
+PatternPlan best_over_patterns(const std::vector<Pattern>& patterns, const std::vector<std::uint64_t>& demand,
+                               std::size_t fewer_than, const Deadline& deadline, bool exact) {
     CoinPackedMatrix matrix(true, 0, 0);
     matrix.setDimensions(static_cast<int>(demand.size()), 0);
     for (const Pattern& pattern : patterns) {
@@ -24,6 +24,7 @@ std::vector<Pattern> best_over_patterns(const std::vector<Pattern>& patterns, co
     std::vector<double> lower(n, 0.0), upper(n, COIN_DBL_MAX), cost(n, 1.0);
     std::vector<double> row_lower(demand.size(), 0.0), row_upper(demand.size(), COIN_DBL_MAX);
     std::transform(demand.begin(), demand.end(), row_lower.begin(), [](std::uint64_t d) { return static_cast<double>(d); });
+    if (exact) row_upper = row_lower;
     OsiClpSolverInterface solver;
     solver.loadProblem(matrix, lower.data(), upper.data(), cost.data(), row_lower.data(), row_upper.data());
     for (std::size_t j = 0; j < n; ++j) solver.setInteger(static_cast<int>(j));
@@ -35,9 +36,11 @@ std::vector<Pattern> best_over_patterns(const std::vector<Pattern>& patterns, co
     model.setMaximumSeconds(std::max(0.1, deadline.seconds_left()));
     model.setCutoff(static_cast<double>(fewer_than) - 0.5);
     model.branchAndBound();
-    if (model.bestSolution() == nullptr) return {};
+    PatternPlan plan;
+    plan.complete = model.status() == 0;
+    if (model.bestSolution() == nullptr || model.getObjValue() > static_cast<double>(fewer_than) - 0.5) return plan;
 
-    std::vector<Pattern> bins;
+    std::vector<Pattern>& bins = plan.bins;
     std::vector<std::uint64_t> left = demand;
     for (std::size_t j = 0; j < n; ++j) {
         for (auto copies = std::llround(model.bestSolution()[j]); copies > 0; --copies) {
@@ -49,7 +52,7 @@ std::vector<Pattern> best_over_patterns(const std::vector<Pattern>& patterns, co
             bins.push_back(bin);
         }
     }
-    return bins;
+    return plan;
 }
 
 }  // namespace cutopt

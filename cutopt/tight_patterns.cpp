@@ -1,0 +1,65 @@
+#include "tight_patterns.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace cutopt {
+
+namespace {
+
+class Enumeration {
+public:
+    Enumeration(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t waste, std::size_t limit)
+        : items_(items), capacity_(capacity), waste_(waste), limit_(limit), order_(items.size()),
+          rest_(items.size() + 1, 0), pattern_(items.size(), 0) {
+        std::iota(order_.begin(), order_.end(), 0);
+        std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return items[a].size > items[b].size; });
+        for (std::size_t k = items.size(); k-- > 0;) {
+            const ItemType& item = items[order_[k]];
+            rest_[k] = rest_[k + 1] + std::min(item.count, capacity / item.size) * item.size;
+        }
+    }
+
+    bool run() {
+        extend(0, capacity_);
+        return patterns_.size() <= limit_;
+    }
+
+    std::vector<Pattern> take() { return std::move(patterns_); }
+
+private:
+    void extend(std::size_t k, std::uint64_t room) {
+        if (patterns_.size() > limit_) return;
+        if (room > rest_[k] && room - rest_[k] > waste_) return;  // cannot get full enough
+        if (k == order_.size()) {
+            if (room < capacity_) patterns_.push_back(pattern_);
+            return;
+        }
+        const ItemType& item = items_[order_[k]];
+        const std::uint64_t most = std::min(item.count, room / item.size);
+        for (std::uint64_t n = most + 1; n-- > 0;) {
+            pattern_[order_[k]] = n;
+            extend(k + 1, room - n * item.size);
+        }
+        pattern_[order_[k]] = 0;
+    }
+
+    const std::vector<ItemType>& items_;
+    std::uint64_t capacity_, waste_;
+    std::size_t limit_;
+    std::vector<std::size_t> order_;     // longest first
+    std::vector<std::uint64_t> rest_;    // the most that the items from position k on can fill
+    Pattern pattern_;
+    std::vector<Pattern> patterns_;
+};
+
+}  // namespace
+
+std::optional<std::vector<Pattern>> patterns_within_waste(const std::vector<ItemType>& items, std::uint64_t capacity,
+                                                          std::uint64_t waste, std::size_t limit) {
+    Enumeration enumeration(items, capacity, waste, limit);
+    if (!enumeration.run()) return std::nullopt;
+    return enumeration.take();
+}
+
+}  // namespace cutopt
