@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bin_packing.h"
-#include "plan.h"
+#include "../sawplan/plan.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace cutopt {
+
+// The whole command: options, data file, plan, output. Returns the exit status: 0 a plan was
+// printed, 1 a data file error, 2 a usage error.
+int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace cutopt
