@@ -8,3 +8,5 @@ cmake --build build -j2 >/dev/null
 cd examples
 ../build/bin/remnant
 ../build/bin/sawplan cuts.dat
+../build/bin/cutopt cuts.dat
+../build/bin/cutopt --remnants REMNANT.DAT

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace {
+
+struct CommandCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // what standard output starts with
+    std::string err;  // standard error, whole
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    for (const auto& a : c.arguments) *os << a << ' ';
+}
+
+class CutoptCommandLine : public ::testing::TestWithParam<CommandCase> {
+protected:
+    static void SetUpTestSuite() {
+        std::ofstream("cutopt-bad-piece.dat") << "10\n1,5\n1 ,3\n";
+        std::ofstream("cutopt-bad-remnant.dat") << "0.125\n2,96\n5,\n";
+        std::ofstream("cutopt-good.dat") << "10\n1,8\n1,6\n1,3\n1,1\n";
+    }
+};
+
+const std::string try_help = "Try 'cutopt --help' for more information.\n";
+
+TEST_P(CutoptCommandLine, ExitStatusAndMessages) {
+    const CommandCase& c = GetParam();
+    std::ostringstream out, err;
+    EXPECT_EQ(cutopt::cutopt_run(c.arguments, out, err), c.status);
+    EXPECT_EQ(out.str().substr(0, c.out.size()), c.out);
+    EXPECT_EQ(err.str(), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutoptCommandLine,
+    ::testing::Values(
+        CommandCase{{}, 2, "", "cutopt: missing FILE\n" + try_help},
+        CommandCase{{"a.dat", "b.dat"}, 2, "", "cutopt: more than one FILE\n" + try_help},
+        CommandCase{{"--bogus", "a.dat"}, 2, "", "cutopt: unrecognized option '--bogus'\n" + try_help},
+        CommandCase{{"-x", "a.dat"}, 2, "", "cutopt: invalid option -- 'x'\n" + try_help},
+        CommandCase{{"a.dat", "--kerf"}, 2, "", "cutopt: option '--kerf' requires an argument\n" + try_help},
+        CommandCase{{"--kerf=abc", "a.dat"}, 2, "", "cutopt: invalid value 'abc' for --kerf\n" + try_help},
+        CommandCase{{"--kerf=-1", "a.dat"}, 2, "", "cutopt: invalid value '-1' for --kerf\n" + try_help},
+        CommandCase{{"--format=pdf", "a.dat"}, 2, "", "cutopt: invalid value 'pdf' for --format\n" + try_help},
+        CommandCase{{"--time-limit=0", "a.dat"}, 2, "", "cutopt: invalid value '0' for --time-limit\n" + try_help},
+        CommandCase{{"--remnants=yes", "a.dat"}, 2, "", "cutopt: option '--remnants' doesn't allow an argument\n" + try_help},
+        CommandCase{{"--buy=12", "a.dat"}, 2, "", "cutopt: --buy needs --remnants\n" + try_help},
+        CommandCase{{"--remnants", "--buy=0", "a.dat"}, 2, "", "cutopt: invalid value '0' for --buy\n" + try_help},
+        CommandCase{{"--remnants", "--kerf=1", "a.dat"}, 2, "",
+                    "cutopt: --kerf is for standard-length files: a remnant file gives its own kerf\n" + try_help},
+        CommandCase{{"--help"}, 0, "Usage: cutopt [OPTION]... FILE\n", ""},
+        CommandCase{{"--version"}, 0, "cutopt 1.0\n", ""},
+        CommandCase{{"no-such.dat"}, 1, "", "cutopt: no-such.dat: cannot open the data file\n"},
+        CommandCase{{"cutopt-bad-piece.dat"}, 1, "", "cutopt: cutopt-bad-piece.dat:3: Piece info read error.\n"},
+        CommandCase{{"--remnants", "cutopt-bad-remnant.dat"}, 1, "",
+                    "cutopt: cutopt-bad-remnant.dat:3: Missing field in data line: 5,\n"},
+        CommandCase{{"--kerf", "0.5", "--", "cutopt-good.dat"}, 0, "cutopt-good.dat: standard length 10.000, kerf 0.500\n", ""},
+        CommandCase{{"-o", "/nonexistent-dir/plan.txt", "cutopt-good.dat"}, 1, "",
+                    "cutopt: /nonexistent-dir/plan.txt: cannot write: No such file or directory\n"}));
+
+}  // namespace
