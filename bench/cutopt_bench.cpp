@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,28 @@ struct SetFigures {
     std::uint64_t lengths = 0, optimum = 0, sawplan = 0;
 };
 
+// Workshop-sized jobs: 50 pieces of 0.3 to 2.5 units from standard lengths of 6, with a kerf
+// of 0.003.
+void workshop_jobs(double limit) {
+    std::mt19937 random(50);
+    std::uniform_int_distribution<std::uint64_t> length(300, 2500);
+    double worst = 0.0, total = 0.0;
+    int proven = 0;
+    for (int job = 0; job < 100; ++job) {
+        std::map<std::uint64_t, std::uint64_t> counts;
+        for (int p = 0; p < 50; ++p) ++counts[length(random) + 3];
+        std::vector<cutopt::ItemType> items;
+        for (const auto& [size, count] : counts) items.push_back({size, count});
+        const auto start = std::chrono::steady_clock::now();
+        proven += cutopt::pack_fewest(items, 6000, limit).proven ? 1 : 0;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, seconds);
+        total += seconds;
+    }
+    std::printf("workshop jobs (50 pieces): 100 jobs, %d proven optimal, worst %.4f s, mean %.4f s\n", proven, worst,
+                total / 100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,5 +150,6 @@ int main(int argc, char** argv) {
                     f.total, static_cast<unsigned long long>(f.lengths), static_cast<unsigned long long>(f.optimum),
                     static_cast<unsigned long long>(f.sawplan), f.sawplan_above);
     }
+    workshop_jobs(limit);
     return 0;
 }

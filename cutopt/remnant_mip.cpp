@@ -214,8 +214,10 @@ Plan remnant_plan(const Job& job, double time_limit_s) {
     std::vector<std::uint64_t> lengths;
     std::vector<bool> must_place;
     std::uint64_t unit = 0;
+    std::uint64_t no_size = 0;  // pieces that take no length at all
     for (const PieceGroup& group : job.pieces) {
         const std::uint64_t size = group.length + job.kerf;
+        if (size == 0) no_size += group.count;
         if (size > largest || size == 0) {
             if (size > largest) plan.unplaced.insert(plan.unplaced.end(), group.count, group.length);
             continue;
@@ -273,6 +275,9 @@ Plan remnant_plan(const Job& job, double time_limit_s) {
     solved = model.minimise(cost, solution, seconds());
     plan.objectives.push_back(objective("remnant length cut", true, false, solved.value, std::ceil(solved.bound - 1e-6), solved.proven, unit));
     model.read(solved.solution, lengths, plan);
+    // Pieces of no length ride along on a stock length that is cut anyway, if there is one.
+    auto& holder = plan.stocks.empty() ? plan.unplaced : plan.stocks.front().pieces;
+    holder.insert(holder.end(), no_size, 0);
     return plan;
 }
 
