@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         f.lengths += packing.bins.size();
         f.optimum += optimum;
         f.sawplan += greedy;
-        if (!packing.proven || packing.bins.size() != optimum) {
+        if (!packing.proven || packing.bins.size() != optimum || seconds > 1.0) {
             std::printf("  %s: %zu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), packing.bins.size(),
                         static_cast<unsigned long long>(packing.lower_bound), static_cast<unsigned long long>(optimum), seconds);
         }

@@ -28,14 +28,18 @@ bool all_zero(const std::vector<std::uint64_t>& demand) {
     return std::all_of(demand.begin(), demand.end(), [](std::uint64_t d) { return d == 0; });
 }
 
-// Takes a pattern, cut down to what is still wanted, into the plan.
-Pattern take(const Pattern& pattern, std::vector<std::uint64_t>& demand) {
+// Takes a pattern, cut down to what is still wanted, into the plan; false when it holds
+// nothing still wanted.
+bool take(const Pattern& pattern, std::vector<std::uint64_t>& demand, std::vector<Pattern>& plan) {
     Pattern bin(pattern.size(), 0);
+    bool any = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         bin[i] = std::min(pattern[i], demand[i]);
         demand[i] -= bin[i];
+        any = any || bin[i] > 0;
     }
-    return bin;
+    if (any) plan.push_back(std::move(bin));
+    return any;
 }
 
 std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
@@ -64,12 +68,20 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
     for (const ItemType& item : items) demand.push_back(item.count);
     std::vector<Pattern> fixed;
     while (!all_zero(demand) && !deadline.passed() && best.bins.size() > best.lower_bound) {
-        const double optimum = master.solve(demand, deadline);
-        if (optimum < 0.0 || fixed.size() + lp_bound(optimum) >= best.bins.size()) return;
+        // The plan must end below the best one: fewer than best - fixed more stock lengths.
+        const double goal = static_cast<double>(best.bins.size()) - 1.0 - static_cast<double>(fixed.size());
+        const auto solution = master.solve(demand, deadline, goal);
+        if (solution.value < 0.0 || (solution.optimal && fixed.size() + lp_bound(solution.value) >= best.bins.size())) return;
+        // Whole values are taken all at once; otherwise one copy of a chosen pattern. A pattern
+        // that holds nothing still wanted is not taken.
         const std::vector<double> values = master.values();
-        const std::size_t chosen = choose(values, random);
-        const auto copies = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::floor(values[chosen] + 1e-9)));
-        for (std::uint64_t c = 0; c < copies && !all_zero(demand); ++c) fixed.push_back(take(master.patterns()[chosen], demand));
+        const std::size_t before = fixed.size();
+        for (std::size_t p = 0; p < values.size(); ++p) {
+            for (auto copies = static_cast<std::uint64_t>(std::floor(values[p] + 1e-9)); copies > 0; --copies) {
+                if (!take(master.patterns()[p], demand, fixed)) break;
+            }
+        }
+        if (fixed.size() == before && !take(master.patterns()[choose(values, random)], demand, fixed)) return;
 
         std::vector<Pattern> completed = fixed;
         for (Pattern& bin : best_fit_decreasing(with_counts(items, demand), capacity)) completed.push_back(std::move(bin));
@@ -90,7 +102,9 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
     while (best.bins.size() > best.lower_bound && !deadline.passed()) {
         const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
         if (!patterns) return;
-        PatternPlan plan = best_over_patterns(*patterns, demand, best.lower_bound + 1, deadline, true);
+        // Half the time left at most: where CBC cannot settle it, the dives may still find the plan.
+        const Deadline share(0.5 * deadline.seconds_left());
+        PatternPlan plan = best_over_patterns(*patterns, demand, best.lower_bound + 1, share, true);
         if (!plan.bins.empty()) {
             best.bins = std::move(plan.bins);
             return;
@@ -111,8 +125,10 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     for (const Pattern& bin : best.bins) master.add_pattern(bin);
     std::vector<std::uint64_t> demand;
     for (const ItemType& item : items) demand.push_back(item.count);
-    const double optimum = master.solve(demand, deadline);
-    if (optimum >= 0.0) best.lower_bound = std::max(best.lower_bound, lp_bound(optimum));
+    // A first dive from a relaxation solved only as far as the bound needs is often enough; if
+    // not, the relaxation is solved to its optimum for a second dive and a firmer bound.
+    const auto root = master.solve(demand, deadline, 0.0);
+    if (root.optimal) best.lower_bound = std::max(best.lower_bound, lp_bound(root.value));
     dive(master, items, capacity, best, deadline, nullptr);
     close_with_tight_patterns(items, capacity, best, deadline);
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
@@ -129,7 +145,9 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 }  // namespace
 
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s) {
-    const Deadline deadline(time_limit_s);
+    // CBC notices its time limit only between steps of its search: a margin keeps the whole run
+    // within the limit.
+    const Deadline deadline(0.9 * time_limit_s);
     // Working in units of the lengths' common divisor keeps the knapsack table small.
     std::uint64_t unit = capacity;
     for (const ItemType& item : items) {

@@ -30,28 +30,32 @@ std::vector<Copy> split_counts(const std::vector<double>& values, const std::vec
 }  // namespace
 
 Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
-                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value) {
+                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value,
+                     KnapsackTables& tables) {
     std::vector<std::uint64_t> bounded(limit.size());
     for (std::size_t i = 0; i < limit.size(); ++i) bounded[i] = std::min(limit[i], weights[i] > 0 ? capacity / weights[i] : 0);
     const std::vector<Copy> copies = split_counts(values, bounded);
     const std::size_t width = capacity + 1;
-    std::vector<double> best(width, 0.0);
-    std::vector<std::vector<bool>> taken(copies.size(), std::vector<bool>(width, false));
+    std::vector<double>& best = tables.best;
+    best.assign(width, 0.0);
+    tables.taken.assign(copies.size() * width, 0);
     for (std::size_t c = 0; c < copies.size(); ++c) {
-        const std::uint64_t w = weights[copies[c].item] * copies[c].times;
+        const std::size_t w = weights[copies[c].item] * copies[c].times;
+        if (w == 0) continue;
         const double v = values[copies[c].item] * static_cast<double>(copies[c].times);
-        for (std::uint64_t room = capacity; room >= w && w > 0; --room) {
-            if (best[room - w] + v > best[room] + 1e-12) {
-                best[room] = best[room - w] + v;
-                taken[c][room] = true;
+        std::uint8_t* taken = tables.taken.data() + c * width;
+        for (std::size_t room = capacity; room >= w; --room) {
+            const double with = best[room - w] + v;
+            if (with > best[room] + 1e-12) {
+                best[room] = with;
+                taken[room] = 1;
             }
-            if (room == w) break;
         }
     }
     Pattern pattern(weights.size(), 0);
     std::uint64_t room = capacity;
     for (std::size_t c = copies.size(); c-- > 0;) {
-        if (taken[c][room]) {
+        if (tables.taken[c * width + room] != 0) {
             pattern[copies[c].item] += copies[c].times;
             room -= weights[copies[c].item] * copies[c].times;
         }

@@ -7,9 +7,16 @@
 
 namespace cutopt {
 
+// The tables of best_pattern, kept between calls so that pricing allocates nothing.
+struct KnapsackTables {
+    std::vector<double> best;
+    std::vector<std::uint8_t> taken;  // one row per copy, one column per room
+};
+
 // The pattern of greatest total value that fits the capacity, at most `limit[i]` of item i.
 // Weights must be small enough for a table over the capacity.
 Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
-                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value);
+                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value,
+                     KnapsackTables& tables);
 
 }  // namespace cutopt

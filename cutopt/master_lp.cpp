@@ -1,5 +1,7 @@
 #include "master_lp.h"
 
+#include <cmath>
+
 #include <coin/ClpSimplex.hpp>
 
 #include "knapsack.h"
@@ -29,19 +31,21 @@ void MasterLp::add_pattern(const Pattern& pattern) {
     patterns_.push_back(pattern);
 }
 
-double MasterLp::solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline) {
+MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal) {
     for (std::size_t row = 0; row < demand.size(); ++row) {
         model_->setRowBounds(static_cast<int>(row), static_cast<double>(demand[row]), COIN_DBL_MAX);
     }
     for (;;) {
         model_->primal();
-        if (model_->status() != 0) return -1.0;
+        if (model_->status() != 0) return {};
+        const double value = model_->objectiveValue();
+        if (std::ceil(value - 1e-6) <= goal) return {value, false};
         const double* duals = model_->dualRowSolution();
         const std::vector<double> values(duals, duals + demand.size());
-        double value = 0.0;
-        const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, value);
-        if (value <= 1.0 + 1e-9) return model_->objectiveValue();
-        if (deadline.passed()) return -1.0;
+        double reduced = 0.0;
+        const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, reduced, tables_);
+        if (reduced <= 1.0 + 1e-9) return {value, true};
+        if (deadline.passed()) return {};
         add_pattern(pattern);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "bin_packing.h"
 #include "deadline.h"
+#include "knapsack.h"
 
 class ClpSimplex;
 
@@ -23,8 +24,14 @@ public:
 
     void add_pattern(const Pattern& pattern);
 
-    // The optimum for these demands, or a negative value when the deadline came first.
-    double solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline);
+    struct Solution {
+        double value = -1.0;     // of the master over the patterns so far; negative if the deadline came
+        bool optimal = false;    // no pattern lowers it: the value bounds every plan from below
+    };
+
+    // Solves for these demands, adding patterns until none lowers the value or the value rounded
+    // up is at most `goal`: from there on, more patterns cannot change what the caller decides.
+    Solution solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal);
 
     const std::vector<Pattern>& patterns() const { return patterns_; }
     std::vector<double> values() const;
@@ -34,6 +41,7 @@ private:
     std::uint64_t capacity_;
     std::vector<Pattern> patterns_;
     std::unique_ptr<ClpSimplex> model_;
+    KnapsackTables tables_;
 };
 
 }  // namespace cutopt

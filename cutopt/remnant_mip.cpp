@@ -203,7 +203,7 @@ Objective objective(const char* name, bool is_length, bool maximised, double val
 }  // namespace
 
 Plan remnant_plan(const Job& job, double time_limit_s) {
-    const Deadline deadline(time_limit_s);
+    const Deadline deadline(0.9 * time_limit_s);  // a margin for CBC's late look at the clock
     Plan plan;
     plan.kerf = job.kerf;
     const std::uint64_t largest_remnant = job.remnant_lengths.empty() ? 0 : job.remnant_lengths.front();

@@ -55,9 +55,12 @@ Stop missing_field(std::string_view line) {
 
 Stop too_many_items() { return {"More than maximum (100) data items in data file\n", 1}; }
 
-// A count is read as a real and truncated toward zero; it must fit in 16 bits.
-std::variant<int, Stop> to_count(std::string_view field, std::string_view line) {
-    const double count = std::trunc(leading_number(field));
+// The count field that starts a remnant or piece line, read as a real and truncated toward
+// zero; it must fit in 16 bits.
+std::variant<int, Stop> count_of(Fields& fields, std::string_view line) {
+    const auto field = fields.next(",");
+    if (!field) return missing_field(line);
+    const double count = std::trunc(leading_number(*field));
     if (!(count >= -32768.0 && count <= 32767.0)) {
         return Stop{"Count out of range in data file: " + std::string(line) + "\n", 1};
     }
@@ -93,9 +96,7 @@ private:
 
     std::optional<Stop> take_remnant(std::string_view line) {
         Fields fields(line);
-        const auto count_field = fields.next(",");
-        if (!count_field) return missing_field(line);
-        const auto count = to_count(*count_field, line);
+        const auto count = count_of(fields, line);
         if (const auto* stop = std::get_if<Stop>(&count)) return *stop;
         const int n = std::get<int>(count);
         if (n == 0) {
@@ -116,9 +117,7 @@ private:
 
     std::optional<Stop> take_piece(std::string_view line) {
         Fields fields(line);
-        const auto count_field = fields.next(",");
-        if (!count_field) return missing_field(line);
-        const auto count = to_count(*count_field, line);
+        const auto count = count_of(fields, line);
         if (const auto* stop = std::get_if<Stop>(&count)) return *stop;
         const auto length_field = fields.next(";\n");
         if (!length_field) return missing_field(line);
