@@ -139,15 +139,19 @@ public:
         std::vector<double> start(columns_, 0.0);
         std::vector<std::uint64_t> room;
         for (const Bin& bin : bins_) room.push_back(bin.capacity);
+        // Bought lengths are opened in order, as the model requires of bins alike.
+        const auto may_use = [&](std::size_t b) {
+            return bins_[b].kind != StockKind::bought || start[use_[b]] > 0 || b == 0 ||
+                   bins_[b - 1].kind != StockKind::bought || start[use_[b - 1]] > 0;
+        };
         for (std::size_t t = 0; t < types_.size(); ++t) {  // types come longest first
             for (std::uint64_t n = 0; n < types_[t].count; ++n) {
                 std::size_t best = bins_.size();
                 for (std::size_t b = 0; b < bins_.size(); ++b) {
-                    const bool fits = y_[t][b] >= 0 && room[b] >= types_[t].size;
-                    const bool better = best == bins_.size() || bins_[b].kind < bins_[best].kind ||
-                                        (bins_[b].kind == bins_[best].kind && room[b] < room[best]);
-                    if (fits && better && (bins_[b].kind != StockKind::bought || start[use_[b]] > 0 ||
-                                           b == 0 || bins_[b - 1].kind != StockKind::bought || start[use_[b - 1]] > 0)) {
+                    if (y_[t][b] < 0 || room[b] < types_[t].size || !may_use(b)) continue;
+                    // Remnants before bought lengths; among them the least room that holds it.
+                    if (best == bins_.size() || bins_[b].kind < bins_[best].kind ||
+                        (bins_[b].kind == bins_[best].kind && room[b] < room[best])) {
                         best = b;
                     }
                 }
