@@ -8,7 +8,6 @@
 #include "byte_source.h"
 #include "cut_file.h"
 #include "data_file.h"
-#include "job_reader.h"
 #include "../remnant/job_reader.h"
 
 namespace cutopt {
