@@ -42,6 +42,12 @@ bool take(const Pattern& pattern, std::vector<std::uint64_t>& demand, std::vecto
     return any;
 }
 
+std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
+    std::vector<std::uint64_t> demand;
+    for (const ItemType& item : items) demand.push_back(item.count);
+    return demand;
+}
+
 std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
     std::vector<ItemType> left = items;
     for (std::size_t i = 0; i < items.size(); ++i) left[i].count = demand[i];
@@ -64,8 +70,7 @@ std::size_t choose(const std::vector<double>& values, std::mt19937* random) {
 // for what is left; the greedy completion of every partial plan is tried too.
 void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
           const Deadline& deadline, std::mt19937* random) {
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) demand.push_back(item.count);
+    std::vector<std::uint64_t> demand = demands(items);
     std::vector<Pattern> fixed;
     while (!all_zero(demand) && !deadline.passed() && best.bins.size() > best.lower_bound) {
         // The plan must end below the best one: fewer than best - fixed more stock lengths.
@@ -93,12 +98,9 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
 // the slack; if CBC finds none over all of them, the bound goes up by one and it tries again.
 void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
                                const Deadline& deadline) {
+    const std::vector<std::uint64_t> demand = demands(items);
     std::uint64_t total = 0;
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) {
-        total += item.size * item.count;
-        demand.push_back(item.count);
-    }
+    for (const ItemType& item : items) total += item.size * item.count;
     while (best.bins.size() > best.lower_bound && !deadline.passed()) {
         const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
         if (!patterns) return;
@@ -123,10 +125,8 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 
     MasterLp master(items, capacity);
     for (const Pattern& bin : best.bins) master.add_pattern(bin);
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) demand.push_back(item.count);
-    // A first dive from a relaxation solved only as far as the bound needs is often enough; if
-    // not, the relaxation is solved to its optimum for a second dive and a firmer bound.
+    const std::vector<std::uint64_t> demand = demands(items);
+    // The relaxation is solved to its optimum first: its bound, and a good start for the dives.
     const auto root = master.solve(demand, deadline, 0.0);
     if (root.optimal) best.lower_bound = std::max(best.lower_bound, lp_bound(root.value));
     dive(master, items, capacity, best, deadline, nullptr);

@@ -11,6 +11,9 @@ namespace cutopt {
 
 const char* kind_name(StockKind kind);
 
+// An objective's value or bound as printed: a length with three decimals, or a count.
+std::string objective_figure(const Objective& objective, std::uint64_t value);
+
 // The cutting list for the saw: identical stock lengths grouped, the unplaced pieces, and
 // every objective with its bound.
 void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);

@@ -51,10 +51,9 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
     out << ",\n  \"objectives\": [";
     for (std::size_t i = 0; i < plan.objectives.size(); ++i) {
         const Objective& o = plan.objectives[i];
-        const auto figure = [&](std::uint64_t v) { return o.is_length ? units(v) : std::to_string(v); };
         out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << quoted(o.name) << ", \"sense\": \""
-            << (o.maximised ? "max" : "min") << "\", \"value\": " << figure(o.value) << ", \"bound\": "
-            << figure(o.bound) << ", \"proven_optimal\": " << (o.proven ? "true" : "false") << '}';
+            << (o.maximised ? "max" : "min") << "\", \"value\": " << objective_figure(o, o.value) << ", \"bound\": "
+            << objective_figure(o, o.bound) << ", \"proven_optimal\": " << (o.proven ? "true" : "false") << '}';
     }
     out << "\n  ],\n  \"proven_optimal\": " << (plan.proven() ? "true" : "false") << "\n}\n";
 }

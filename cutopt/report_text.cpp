@@ -15,24 +15,26 @@ const char* kind_name(StockKind kind) {
     return "";
 }
 
+std::string objective_figure(const Objective& objective, std::uint64_t value) {
+    return objective.is_length ? units(value) : std::to_string(value);
+}
+
 namespace {
 
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string figure(const Objective& o, std::uint64_t v) { return o.is_length ? units(v) : std::to_string(v); }
-
 void write_objective(const Objective& o, std::ostream& out) {
     std::string name = o.name;
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    out << name << ": " << figure(o, o.value) << ", " << (o.maximised ? "upper" : "lower") << " bound "
-        << figure(o, o.bound);
+    out << name << ": " << objective_figure(o, o.value) << ", " << (o.maximised ? "upper" : "lower") << " bound "
+        << objective_figure(o, o.bound);
     if (o.proven) {
         out << ": proven optimal\n";
     } else {
         const std::uint64_t gap = o.maximised ? o.bound - o.value : o.value - o.bound;
-        out << ": not proven within the time limit, gap " << figure(o, gap) << "\n";
+        out << ": not proven within the time limit, gap " << objective_figure(o, gap) << "\n";
     }
 }
 

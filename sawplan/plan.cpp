@@ -1,7 +1,6 @@
 #include "plan.h"
 
 #include <algorithm>
-#include <array>
 #include <queue>
 #include <utility>
 
@@ -12,8 +11,9 @@ namespace sawplan {
 // Longest first, by an LSD radix sort on 16-bit digits: linear in the number of pieces.
 void sort_pieces(std::vector<std::uint32_t>& pieces) {
     std::vector<std::uint32_t> buffer(pieces.size());
+    std::vector<std::size_t> starts(65537);
     for (const int shift : {0, 16}) {
-        std::array<std::size_t, 65537> starts{};
+        std::fill(starts.begin(), starts.end(), 0);
         for (const std::uint32_t p : pieces) ++starts[0xFFFF - ((p >> shift) & 0xFFFF) + 1];
         for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
         for (const std::uint32_t p : pieces) buffer[starts[0xFFFF - ((p >> shift) & 0xFFFF)]++] = p;
