@@ -6,6 +6,7 @@
 #include <random>
 
 #include "bounds.h"
+#include "completion_search.h"
 #include "greedy.h"
 #include "master_lp.h"
 #include "restricted_ip.h"
@@ -19,8 +20,13 @@ namespace {
 // rests on the combinatorial bound.
 constexpr std::uint64_t largest_table = 4'000'000;
 
-// How many patterns of little enough waste are worth handing to CBC at once.
-constexpr std::size_t most_tight_patterns = 30'000;
+// The search for a plan at the bound holds every pattern of little enough waste, and a list of
+// the usable ones for every stock length of the plan it is building: these keep both in bounds.
+constexpr std::size_t most_tight_patterns = 300'000;
+constexpr std::uint64_t most_searched_lengths = 1'000;
+constexpr std::uint64_t most_listed_patterns = 20'000'000;
+
+constexpr int early_dives = 8;
 
 std::uint64_t lp_bound(double optimum) { return static_cast<std::uint64_t>(std::ceil(optimum - 1e-6)); }
 
@@ -76,7 +82,7 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
         // The plan must end below the best one: fewer than best - fixed more stock lengths.
         const double goal = static_cast<double>(best.bins.size()) - 1.0 - static_cast<double>(fixed.size());
         const auto solution = master.solve(demand, deadline, goal);
-        if (solution.value < 0.0 || (solution.optimal && fixed.size() + lp_bound(solution.value) >= best.bins.size())) return;
+        if (solution.value < 0.0 || fixed.size() + lp_bound(solution.bound) >= best.bins.size()) return;
         // Whole values are taken all at once; otherwise one copy of a chosen pattern. A pattern
         // that holds nothing still wanted is not taken.
         const std::vector<double> values = master.values();
@@ -95,18 +101,18 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
 }
 
 // A plan with exactly as many stock lengths as the bound can only use patterns that waste at most
-// the slack; if CBC finds none over all of them, the bound goes up by one and it tries again.
+// the slack. The search over them either finds such a plan or proves there is none, and then the
+// bound goes up by one and it tries again.
 void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
                                const Deadline& deadline) {
-    const std::vector<std::uint64_t> demand = demands(items);
     std::uint64_t total = 0;
     for (const ItemType& item : items) total += item.size * item.count;
-    while (best.bins.size() > best.lower_bound && !deadline.passed()) {
+    while (best.bins.size() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
         const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
-        if (!patterns) return;
-        // Half the time left at most: where CBC cannot settle it, the dives may still find the plan.
+        if (!patterns || patterns->size() * best.lower_bound > most_listed_patterns) return;
+        // Half the time left at most: where the search cannot settle it, the dives may still find the plan.
         const Deadline share(0.5 * deadline.seconds_left());
-        PatternPlan plan = best_over_patterns(*patterns, demand, best.lower_bound + 1, share, true);
+        Completion plan = fill_lengths(items, capacity, best.lower_bound, *patterns, share);
         if (!plan.bins.empty()) {
             best.bins = std::move(plan.bins);
             return;
@@ -126,17 +132,22 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     MasterLp master(items, capacity);
     for (const Pattern& bin : best.bins) master.add_pattern(bin);
     const std::vector<std::uint64_t> demand = demands(items);
-    // The relaxation is solved to its optimum first: its bound, and a good start for the dives.
+    // The relaxation is solved first, until its bound on whole lengths is settled: that bound, and a
+    // good start for the dives.
     const auto root = master.solve(demand, deadline, 0.0);
-    if (root.optimal) best.lower_bound = std::max(best.lower_bound, lp_bound(root.value));
+    best.lower_bound = std::max(best.lower_bound, lp_bound(root.bound));
     dive(master, items, capacity, best, deadline, nullptr);
-    close_with_tight_patterns(items, capacity, best, deadline);
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
+    // A few dives first: they often find a plan at the bound sooner than listing the patterns.
+    for (int tries = 0; tries < early_dives && best.bins.size() > best.lower_bound; ++tries) {
+        dive(master, items, capacity, best, deadline, &random);
+    }
+    close_with_tight_patterns(items, capacity, best, deadline);
     while (best.bins.size() > best.lower_bound && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
     if (best.bins.size() > best.lower_bound && !deadline.passed()) {
-        auto plan = best_over_patterns(master.patterns(), demand, best.bins.size(), deadline, false);
+        auto plan = best_over_patterns(master.patterns(), demand, best.bins.size(), deadline);
         if (!plan.bins.empty()) best.bins = std::move(plan.bins);
     }
     return best;

@@ -35,16 +35,22 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
     for (std::size_t row = 0; row < demand.size(); ++row) {
         model_->setRowBounds(static_cast<int>(row), static_cast<double>(demand[row]), COIN_DBL_MAX);
     }
+    double bound = 0.0;
     for (;;) {
         model_->primal();
         if (model_->status() != 0) return {};
         const double value = model_->objectiveValue();
-        if (std::ceil(value - 1e-6) <= goal) return {value, false};
+        if (std::ceil(value - 1e-6) <= goal) return {value, bound};
         const double* duals = model_->dualRowSolution();
         const std::vector<double> values(duals, duals + demand.size());
         double reduced = 0.0;
         const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, reduced, tables_);
-        if (reduced <= 1.0 + 1e-9) return {value, true};
+        if (reduced <= 1.0 + 1e-9) return {value, value};
+        // The duals scaled down by the richest pattern are feasible for the dual of the whole
+        // relaxation (Farley's bound); once that bound rounds up to the value, the tail of column
+        // generation cannot move the bound on whole lengths.
+        bound = std::max(bound, value / reduced);
+        if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return {value, bound};
         if (deadline.passed()) return {};
         add_pattern(pattern);
     }

@@ -26,11 +26,12 @@ public:
 
     struct Solution {
         double value = -1.0;     // of the master over the patterns so far; negative if the deadline came
-        bool optimal = false;    // no pattern lowers it: the value bounds every plan from below
+        double bound = 0.0;      // below the relaxation's optimum, so below every plan's length count
     };
 
-    // Solves for these demands, adding patterns until none lowers the value or the value rounded
-    // up is at most `goal`: from there on, more patterns cannot change what the caller decides.
+    // Solves for these demands, adding patterns until the bound and the value round up alike, or
+    // the value rounded up is at most `goal`: from there on, more patterns cannot change what the
+    // caller decides.
     Solution solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal);
 
     const std::vector<Pattern>& patterns() const { return patterns_; }

@@ -10,7 +10,7 @@
 namespace cutopt {
 
 PatternPlan best_over_patterns(const std::vector<Pattern>& patterns, const std::vector<std::uint64_t>& demand,
-                               std::size_t fewer_than, const Deadline& deadline, bool exact) {
+                               std::size_t fewer_than, const Deadline& deadline) {
     CoinPackedMatrix matrix(true, 0, 0);
     matrix.setDimensions(static_cast<int>(demand.size()), 0);
     for (const Pattern& pattern : patterns) {
@@ -24,7 +24,6 @@ PatternPlan best_over_patterns(const std::vector<Pattern>& patterns, const std::
     std::vector<double> lower(n, 0.0), upper(n, COIN_DBL_MAX), cost(n, 1.0);
     std::vector<double> row_lower(demand.size(), 0.0), row_upper(demand.size(), COIN_DBL_MAX);
     std::transform(demand.begin(), demand.end(), row_lower.begin(), [](std::uint64_t d) { return static_cast<double>(d); });
-    if (exact) row_upper = row_lower;
     OsiClpSolverInterface solver;
     solver.loadProblem(matrix, lower.data(), upper.data(), cost.data(), row_lower.data(), row_upper.data());
     for (std::size_t j = 0; j < n; ++j) solver.setInteger(static_cast<int>(j));

@@ -14,9 +14,8 @@ struct PatternPlan {
 };
 
 // CBC on the integer program over the given patterns: the fewest copies that cover the demands.
-// Only plans with fewer than `fewer_than` patterns are sought. With `exact`, every demand must
-// be met exactly rather than at least.
+// Only plans with fewer than `fewer_than` patterns are sought.
 PatternPlan best_over_patterns(const std::vector<Pattern>& patterns, const std::vector<std::uint64_t>& demand,
-                               std::size_t fewer_than, const Deadline& deadline, bool exact);
+                               std::size_t fewer_than, const Deadline& deadline);
 
 }  // namespace cutopt

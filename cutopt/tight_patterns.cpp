@@ -25,14 +25,22 @@ public:
         return patterns_.size() <= limit_;
     }
 
-    std::vector<Pattern> take() { return std::move(patterns_); }
+    std::vector<TightPattern> take() { return std::move(patterns_); }
 
 private:
+    void keep(std::uint64_t load) {
+        TightPattern pattern{{}, load};
+        for (std::size_t i = 0; i < pattern_.size(); ++i) {
+            if (pattern_[i] > 0) pattern.pieces.emplace_back(i, pattern_[i]);
+        }
+        patterns_.push_back(std::move(pattern));
+    }
+
     void extend(std::size_t k, std::uint64_t room) {
         if (patterns_.size() > limit_) return;
         if (room > rest_[k] && room - rest_[k] > waste_) return;  // cannot get full enough
         if (k == order_.size()) {
-            if (room < capacity_) patterns_.push_back(pattern_);
+            if (room < capacity_) keep(capacity_ - room);
             return;
         }
         const ItemType& item = items_[order_[k]];
@@ -50,13 +58,14 @@ private:
     std::vector<std::size_t> order_;     // longest first
     std::vector<std::uint64_t> rest_;    // the most that the items from position k on can fill
     Pattern pattern_;
-    std::vector<Pattern> patterns_;
+    std::vector<TightPattern> patterns_;
 };
 
 }  // namespace
 
-std::optional<std::vector<Pattern>> patterns_within_waste(const std::vector<ItemType>& items, std::uint64_t capacity,
-                                                          std::uint64_t waste, std::size_t limit) {
+std::optional<std::vector<TightPattern>> patterns_within_waste(const std::vector<ItemType>& items,
+                                                               std::uint64_t capacity, std::uint64_t waste,
+                                                               std::size_t limit) {
     Enumeration enumeration(items, capacity, waste, limit);
     if (!enumeration.run()) return std::nullopt;
     return enumeration.take();

@@ -1,5 +1,6 @@
-// A classical job whose dives once ran away (Waescher and Gau 1996), read in place from the
-// shared benchmark folder beside the project.
+// Classical jobs (Waescher and Gau 1996), read in place from the shared benchmark folder beside
+// the project: one whose dives once ran away, and two whose optimum lies a whole length above
+// the linear relaxation, so that only the search at the bound can prove them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,8 +11,15 @@
 
 namespace {
 
-TEST(PackFewest, WaescherJob30IsPackedOptimallyInBoundedTime) {
-    std::ifstream in(std::string(BENCHMARK_DIR) + "/waescher/Waescher_TEST0030.txt");
+struct ClassicalJob {
+    const char* file;
+    std::size_t optimum;
+};
+
+class PackFewestOnClassicalJobs : public testing::TestWithParam<ClassicalJob> {};
+
+TEST_P(PackFewestOnClassicalJobs, IsPackedOptimallyAndProvenInTime) {
+    std::ifstream in(std::string(BENCHMARK_DIR) + "/waescher/" + GetParam().file);
     ASSERT_TRUE(in) << "the shared benchmark folder is missing: " << BENCHMARK_DIR;
     std::size_t count = 0;
     std::uint64_t capacity = 0;
@@ -26,7 +34,15 @@ TEST(PackFewest, WaescherJob30IsPackedOptimallyInBoundedTime) {
     for (const auto& [size, n] : sizes) items.push_back({size, n});
     const cutopt::Packing packing = cutopt::pack_fewest(items, capacity * 1000, 10.0);
     EXPECT_TRUE(packing.proven);
-    EXPECT_EQ(packing.bins.size(), 27U);  // the proven optimum
+    EXPECT_EQ(packing.bins.size(), GetParam().optimum);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waescher, PackFewestOnClassicalJobs,
+                         testing::Values(ClassicalJob{"Waescher_TEST0030.txt", 27}, ClassicalJob{"Waescher_TEST0022.txt", 15},
+                                         ClassicalJob{"Waescher_TEST0065.txt", 16}),
+                         [](const testing::TestParamInfo<ClassicalJob>& job) {
+                             const std::string file = job.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "fewest_bins.h"
 #include "planner.h"
 
 namespace {
@@ -46,23 +47,6 @@ void expect_valid(const Job& job, const Plan& plan) {
     EXPECT_TRUE(std::includes(available.begin(), available.end(), remnants_used.begin(), remnants_used.end(), std::greater<>()));
 }
 
-// The fewest bins by dynamic programming over subsets: for each set of pieces packed, the
-// fewest bins and then the least fill of the last one.
-std::size_t fewest_bins(const std::vector<std::uint64_t>& sizes, std::uint64_t capacity) {
-    const std::size_t n = sizes.size();
-    std::vector<std::pair<std::size_t, std::uint64_t>> best(std::size_t{1} << n, {n + 1, 0});
-    best[0] = {0, capacity};  // a full "bin" so that the first piece opens one
-    for (std::size_t mask = 0; mask < best.size(); ++mask) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (mask & (std::size_t{1} << i)) continue;
-            auto next = best[mask].second + sizes[i] <= capacity ? std::pair{best[mask].first, best[mask].second + sizes[i]}
-                                                                 : std::pair{best[mask].first + 1, sizes[i]};
-            best[mask | (std::size_t{1} << i)] = std::min(best[mask | (std::size_t{1} << i)], next);
-        }
-    }
-    return best.back().first;
-}
-
 TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
     std::mt19937 random(5);
     for (int run = 0; run < 150; ++run) {
@@ -80,7 +64,7 @@ TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
         expect_valid(job, plan);
         ASSERT_EQ(plan.objectives.size(), 1U);
         EXPECT_TRUE(plan.objectives[0].proven);
-        EXPECT_EQ(plan.stocks.size(), fewest_bins(sizes, job.standard_length)) << "run " << run;
+        EXPECT_EQ(plan.stocks.size(), cutopt_test::fewest_bins(sizes, job.standard_length)) << "run " << run;
     }
 }
 

@@ -1,0 +1,209 @@
+#include "completion_search.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+
+#include "bounds.h"
+#include "packing_lp.h"
+
+namespace cutopt {
+
+namespace {
+
+// Refuting prices from nearby branches often refute their siblings too, for the cost of a sum.
+constexpr std::size_t kept_refutations = 8;
+
+// States known to have no plan are remembered up to this many.
+constexpr std::size_t most_remembered = 100'000;
+
+class Search {
+public:
+    Search(const std::vector<ItemType>& items, std::uint64_t capacity, const std::vector<TightPattern>& pool,
+           const Deadline& deadline)
+        : items_(items), capacity_(capacity), pool_(pool), deadline_(deadline), lp_(pool, items.size()) {}
+
+    enum class Result { found, none, stopped };
+
+    // Fills `lengths` stock lengths that may waste `slack` in all with exactly `demand`.
+    Result fill(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
+                const std::vector<std::size_t>& usable_before);
+
+    std::vector<Pattern> plan() const;
+
+private:
+    struct Refutation {
+        Prices prices;
+        std::size_t id = 0;
+    };
+
+    std::vector<std::size_t> still_usable(const std::vector<std::size_t>& before, const std::vector<std::uint64_t>& demand,
+                                          std::uint64_t slack) const;
+    bool refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                         std::uint64_t lengths) const;
+    std::vector<std::size_t> branches(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                                      const PackingLp::Outcome& relaxed) const;
+    Result try_branches(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
+                        const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices);
+    void keep(Prices prices);
+    void remember_failure(const std::vector<std::uint64_t>& demand, std::uint64_t lengths);
+
+    const std::vector<ItemType>& items_;
+    std::uint64_t capacity_;
+    const std::vector<TightPattern>& pool_;
+    const Deadline& deadline_;
+    PackingLp lp_;
+    std::deque<Refutation> refutations_;
+    std::size_t refutation_count_ = 0;
+    std::set<std::pair<std::vector<std::uint64_t>, std::uint64_t>> failed_;
+    std::vector<std::size_t> chosen_;  // the patterns of the plan being built
+};
+
+bool fits(const TightPattern& pattern, const std::vector<std::uint64_t>& demand) {
+    return std::all_of(pattern.pieces.begin(), pattern.pieces.end(),
+                       [&](const auto& piece) { return piece.second <= demand[piece.first]; });
+}
+
+void cut(const TightPattern& pattern, std::vector<std::uint64_t>& demand) {
+    for (const auto& [type, copies] : pattern.pieces) demand[type] -= copies;
+}
+
+void restore(const TightPattern& pattern, std::vector<std::uint64_t>& demand) {
+    for (const auto& [type, copies] : pattern.pieces) demand[type] += copies;
+}
+
+std::vector<std::size_t> Search::still_usable(const std::vector<std::size_t>& before,
+                                              const std::vector<std::uint64_t>& demand, std::uint64_t slack) const {
+    std::vector<std::size_t> usable;
+    for (const std::size_t p : before) {
+        if (capacity_ - pool_[p].load <= slack && fits(pool_[p], demand)) usable.push_back(p);
+    }
+    return usable;
+}
+
+bool Search::refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                             std::uint64_t lengths) const {
+    return std::any_of(refutations_.begin(), refutations_.end(), [&](const Refutation& kept) {
+        return refutes(kept.prices, richest(kept.prices, pool_, usable), demand, lengths);
+    });
+}
+
+// The patterns that hold the longest piece left, the ones the relaxation uses most first: that
+// piece must go somewhere, so these branches cover every plan.
+std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable,
+                                          const std::vector<std::uint64_t>& demand,
+                                          const PackingLp::Outcome& relaxed) const {
+    std::size_t longest = items_.size();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (demand[i] > 0 && (longest == items_.size() || items_[i].size > items_[longest].size)) longest = i;
+    }
+    std::vector<std::pair<double, std::size_t>> ranked;
+    for (const std::size_t p : usable) {
+        const auto& pieces = pool_[p].pieces;
+        if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& piece) { return piece.first == longest; })) {
+            ranked.emplace_back(0.0, p);
+        }
+    }
+    for (auto& [value, p] : ranked) {
+        for (const auto& [used, amount] : relaxed.uses) {
+            if (used == p) value = -amount;
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end());
+    std::vector<std::size_t> choices;
+    for (const auto& entry : ranked) choices.push_back(entry.second);
+    return choices;
+}
+
+void Search::keep(Prices prices) {
+    refutations_.push_front({std::move(prices), refutation_count_++});
+    if (refutations_.size() > kept_refutations) refutations_.pop_back();
+}
+
+void Search::remember_failure(const std::vector<std::uint64_t>& demand, std::uint64_t lengths) {
+    if (failed_.size() < most_remembered) failed_.emplace(demand, lengths);
+}
+
+Search::Result Search::fill(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
+                            const std::vector<std::size_t>& usable_before) {
+    if (std::all_of(demand.begin(), demand.end(), [](std::uint64_t d) { return d == 0; })) return Result::found;
+    if (deadline_.passed()) return Result::stopped;
+    if (lengths == 0 || failed_.count({demand, lengths}) > 0) return Result::none;
+    std::vector<ItemType> left = items_;
+    for (std::size_t i = 0; i < items_.size(); ++i) left[i].count = demand[i];
+    const std::vector<std::size_t> usable = still_usable(usable_before, demand, slack);
+    if (combinatorial_bound(left, capacity_) > lengths || refuted_by_kept(usable, demand, lengths)) {
+        remember_failure(demand, lengths);
+        return Result::none;
+    }
+    PackingLp::Outcome relaxed = lp_.solve(usable, demand, lengths, deadline_);
+    if (relaxed.kind == PackingLp::Outcome::Kind::stopped) return Result::stopped;
+    if (relaxed.kind == PackingLp::Outcome::Kind::refuted) {
+        keep(std::move(relaxed.refutation));
+        remember_failure(demand, lengths);
+        return Result::none;
+    }
+    const Result result = try_branches(demand, lengths, slack, usable, branches(usable, demand, relaxed));
+    if (result == Result::none) remember_failure(demand, lengths);
+    return result;
+}
+
+// Before a branch is entered, the kept prices are tried on it with their richest pattern taken
+// over this node's usable patterns, a superset of the branch's: computed once per node and
+// refutation, that makes the test a sum over item types.
+Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
+                                    const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices) {
+    std::vector<std::pair<std::size_t, double>> richest_here;  // refutation id, its richest pattern
+    const auto richest_for = [&](const Refutation& kept) {
+        for (const auto& [id, value] : richest_here) {
+            if (id == kept.id) return value;
+        }
+        richest_here.emplace_back(kept.id, richest(kept.prices, pool_, usable));
+        return richest_here.back().second;
+    };
+    for (const std::size_t p : choices) {
+        cut(pool_[p], demand);
+        const bool refuted = std::any_of(refutations_.begin(), refutations_.end(), [&](const Refutation& kept) {
+            return refutes(kept.prices, richest_for(kept), demand, lengths - 1);
+        });
+        const Result result = refuted ? Result::none : fill(demand, lengths - 1, slack - (capacity_ - pool_[p].load), usable);
+        restore(pool_[p], demand);
+        if (result == Result::found) chosen_.push_back(p);
+        if (result != Result::none) return result;
+    }
+    return Result::none;
+}
+
+std::vector<Pattern> Search::plan() const {
+    std::vector<Pattern> bins;
+    for (const std::size_t p : chosen_) {
+        Pattern bin(items_.size(), 0);
+        for (const auto& [type, copies] : pool_[p].pieces) bin[type] = copies;
+        bins.push_back(std::move(bin));
+    }
+    return bins;
+}
+
+}  // namespace
+
+Completion fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
+                        const std::vector<TightPattern>& pool, const Deadline& deadline) {
+    std::uint64_t total = 0;
+    for (const ItemType& item : items) total += item.size * item.count;
+    if (total > lengths * capacity) return {{}, true};
+    std::vector<std::uint64_t> demand;
+    for (const ItemType& item : items) demand.push_back(item.count);
+    std::vector<std::size_t> everything(pool.size());
+    for (std::size_t p = 0; p < pool.size(); ++p) everything[p] = p;
+
+    Search search(items, capacity, pool, deadline);
+    switch (search.fill(demand, lengths, lengths * capacity - total, everything)) {
+        case Search::Result::found: return {search.plan(), true};
+        case Search::Result::none: return {{}, true};
+        case Search::Result::stopped: break;
+    }
+    return {{}, false};
+}
+
+}  // namespace cutopt

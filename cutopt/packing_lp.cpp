@@ -1,0 +1,120 @@
+#include "packing_lp.h"
+
+#include <algorithm>
+
+#include <coin/ClpSimplex.hpp>
+
+namespace cutopt {
+
+namespace {
+
+// Above this, a shortfall is a proof rather than rounding in the floating-point sums.
+constexpr double proof_margin = 1e-7;
+
+// Columns added per round of pricing: enough to save rounds, few enough to keep the master small.
+constexpr std::size_t columns_per_round = 20;
+
+double worth(const TightPattern& pattern, const Prices& prices) {
+    double value = 0.0;
+    for (const auto& [type, copies] : pattern.pieces) value += prices[type] * static_cast<double>(copies);
+    return value;
+}
+
+}  // namespace
+
+double richest(const Prices& prices, const std::vector<TightPattern>& pool, const std::vector<std::size_t>& usable) {
+    double best = 0.0;
+    for (const std::size_t p : usable) best = std::max(best, worth(pool[p], prices));
+    return best;
+}
+
+bool refutes(const Prices& prices, double richest_usable, const std::vector<std::uint64_t>& demand,
+             std::uint64_t lengths) {
+    double shortfall = -richest_usable * static_cast<double>(lengths);
+    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += prices[i] * static_cast<double>(demand[i]);
+    return shortfall > proof_margin;
+}
+
+// Rows: one per item type, cut exactly, and one counting the lengths. Columns: first one per
+// item type for its pieces left uncut, at a cost of 1 each, then the patterns, free.
+PackingLp::PackingLp(const std::vector<TightPattern>& pool, std::size_t types)
+    : pool_(pool), types_(types), model_(std::make_unique<ClpSimplex>()), in_model_(pool.size(), 0),
+      usable_(pool.size(), 0) {
+    model_->setLogLevel(0);
+    model_->resize(static_cast<int>(types + 1), 0);
+    for (std::size_t i = 0; i < types; ++i) {
+        const int row = static_cast<int>(i);
+        const double one = 1.0;
+        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
+    }
+}
+
+PackingLp::~PackingLp() = default;
+
+void PackingLp::add_column(std::size_t pattern) {
+    std::vector<int> rows;
+    std::vector<double> counts;
+    for (const auto& [type, copies] : pool_[pattern].pieces) {
+        rows.push_back(static_cast<int>(type));
+        counts.push_back(static_cast<double>(copies));
+    }
+    rows.push_back(static_cast<int>(types_));
+    counts.push_back(1.0);
+    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    columns_.push_back(pattern);
+    in_model_[pattern] = 1;
+}
+
+PackingLp::Outcome PackingLp::packable() const {
+    Outcome outcome;
+    outcome.kind = Outcome::Kind::packable;
+    const double* values = model_->primalColumnSolution() + types_;
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+        if (values[k] > 1e-9) outcome.uses.emplace_back(columns_[k], values[k]);
+    }
+    return outcome;
+}
+
+PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                                    std::uint64_t lengths, const Deadline& deadline) {
+    for (const std::size_t p : usable) usable_[p] = 1;
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+        model_->setColumnUpper(static_cast<int>(types_ + k), usable_[columns_[k]] != 0 ? COIN_DBL_MAX : 0.0);
+    }
+    for (std::size_t i = 0; i < types_; ++i) {
+        model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
+    }
+    model_->setRowBounds(static_cast<int>(types_), -COIN_DBL_MAX, static_cast<double>(lengths));
+
+    Outcome outcome;
+    while (!deadline.passed()) {
+        model_->dual();
+        const double* duals = model_->dualRowSolution();
+        Prices prices(duals, duals + types_);
+        for (double& price : prices) price = std::min(price, 1.0);
+        if (refutes(prices, richest(prices, pool_, usable), demand, lengths)) {
+            outcome.kind = Outcome::Kind::refuted;
+            outcome.refutation = std::move(prices);
+            break;
+        }
+        // A pattern lowers the master when its worth exceeds minus the dual of the length count.
+        const double price_of_length = -duals[types_];
+        std::vector<std::pair<double, std::size_t>> better;
+        for (const std::size_t p : usable) {
+            const double gain = worth(pool_[p], prices) - price_of_length;
+            if (in_model_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
+        }
+        // Without an optimal master, the search just goes on unguided, which is always sound.
+        if (better.empty() || model_->status() != 0) {
+            outcome = packable();
+            break;
+        }
+        const std::size_t taken = std::min(better.size(), columns_per_round);
+        std::partial_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken), better.end());
+        for (std::size_t k = 0; k < taken; ++k) add_column(better[k].second);
+    }
+    for (const std::size_t p : usable) usable_[p] = 0;
+    return outcome;
+}
+
+}  // namespace cutopt

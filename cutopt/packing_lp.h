@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "deadline.h"
+#include "tight_patterns.h"
+
+class ClpSimplex;
+
+namespace cutopt {
+
+// A price of at most 1 on every item type. See refutes().
+using Prices = std::vector<double>;
+
+// The most any one of the usable patterns is worth at these prices, and never below 0.
+double richest(const Prices& prices, const std::vector<TightPattern>& pool, const std::vector<std::size_t>& usable);
+
+// Prices times demands, less `lengths` times the richest usable pattern, bounds from below, by the
+// duality of linear programs, how many pieces any fractional plan must leave uncut when it cuts the
+// demands from at most `lengths` stock lengths with the usable patterns. Above zero, no plan
+// exists, not even a fractional one: the prices are the proof. `richest_usable` is richest() over
+// the usable patterns, or over any larger set, which only weakens the bound.
+bool refutes(const Prices& prices, double richest_usable, const std::vector<std::uint64_t>& demand,
+             std::uint64_t lengths);
+
+// The linear relaxation of "cut exactly these demands from at most so many stock lengths with
+// these patterns", solved by column generation over a pool of patterns in CLP. It either
+// refutes the plan with prices or finds a fractional one, whose pattern values guide a search.
+class PackingLp {
+public:
+    PackingLp(const std::vector<TightPattern>& pool, std::size_t types);
+    ~PackingLp();
+    PackingLp(const PackingLp&) = delete;
+    PackingLp& operator=(const PackingLp&) = delete;
+
+    struct Outcome {
+        enum class Kind { refuted, packable, stopped } kind = Kind::stopped;
+        Prices refutation;                                  // when refuted
+        std::vector<std::pair<std::size_t, double>> uses;  // when packable: pool index, value
+    };
+
+    Outcome solve(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                  std::uint64_t lengths, const Deadline& deadline);
+
+private:
+    void add_column(std::size_t pattern);
+    Outcome packable() const;
+
+    const std::vector<TightPattern>& pool_;
+    std::size_t types_;
+    std::unique_ptr<ClpSimplex> model_;
+    std::vector<std::size_t> columns_;  // the pool index of each pattern column
+    std::vector<char> in_model_;        // by pool index
+    std::vector<char> usable_;          // by pool index, for the current solve
+};
+
+}  // namespace cutopt
