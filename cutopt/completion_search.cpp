@@ -20,7 +20,7 @@ constexpr std::size_t most_remembered = 100'000;
 
 class Search {
 public:
-    Search(const std::vector<ItemType>& items, std::uint64_t capacity, const std::vector<TightPattern>& pool,
+    Search(const std::vector<ItemType>& items, std::uint64_t capacity, const PatternPool& pool,
            const Deadline& deadline)
         : items_(items), capacity_(capacity), pool_(pool), deadline_(deadline), lp_(pool, items.size()) {}
 
@@ -40,6 +40,7 @@ private:
 
     std::vector<std::size_t> still_usable(const std::vector<std::size_t>& before, const std::vector<std::uint64_t>& demand,
                                           std::uint64_t slack) const;
+    std::vector<std::pair<std::size_t, double>> richest_at_kept(const std::vector<std::size_t>& usable) const;
     bool refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
                          std::uint64_t lengths) const;
     std::vector<std::size_t> branches(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
@@ -51,7 +52,7 @@ private:
 
     const std::vector<ItemType>& items_;
     std::uint64_t capacity_;
-    const std::vector<TightPattern>& pool_;
+    const PatternPool& pool_;
     const Deadline& deadline_;
     PackingLp lp_;
     std::deque<Refutation> refutations_;
@@ -60,33 +61,55 @@ private:
     std::vector<std::size_t> chosen_;  // the patterns of the plan being built
 };
 
-bool fits(const TightPattern& pattern, const std::vector<std::uint64_t>& demand) {
-    return std::all_of(pattern.pieces.begin(), pattern.pieces.end(),
-                       [&](const auto& piece) { return piece.second <= demand[piece.first]; });
+bool fits(std::span<const Piece> pieces, const std::vector<std::uint64_t>& demand) {
+    return std::all_of(pieces.begin(), pieces.end(), [&](const Piece& piece) { return piece.copies <= demand[piece.type]; });
 }
 
-void cut(const TightPattern& pattern, std::vector<std::uint64_t>& demand) {
-    for (const auto& [type, copies] : pattern.pieces) demand[type] -= copies;
+void cut(std::span<const Piece> pieces, std::vector<std::uint64_t>& demand) {
+    for (const Piece& piece : pieces) demand[piece.type] -= piece.copies;
 }
 
-void restore(const TightPattern& pattern, std::vector<std::uint64_t>& demand) {
-    for (const auto& [type, copies] : pattern.pieces) demand[type] += copies;
+void restore(std::span<const Piece> pieces, std::vector<std::uint64_t>& demand) {
+    for (const Piece& piece : pieces) demand[piece.type] += piece.copies;
 }
 
 std::vector<std::size_t> Search::still_usable(const std::vector<std::size_t>& before,
                                               const std::vector<std::uint64_t>& demand, std::uint64_t slack) const {
     std::vector<std::size_t> usable;
     for (const std::size_t p : before) {
-        if (capacity_ - pool_[p].load <= slack && fits(pool_[p], demand)) usable.push_back(p);
+        if (capacity_ - pool_.load(p) <= slack && fits(pool_.pieces(p), demand)) usable.push_back(p);
     }
     return usable;
 }
 
+// One pass over the patterns for all kept prices: the scan, not the arithmetic, is what costs.
+std::vector<std::pair<std::size_t, double>> Search::richest_at_kept(const std::vector<std::size_t>& usable) const {
+    const std::size_t kept = refutations_.size();
+    std::vector<double> prices(items_.size() * kept);  // type by type, refutation by refutation
+    for (std::size_t k = 0; k < kept; ++k) {
+        for (std::size_t i = 0; i < items_.size(); ++i) prices[i * kept + k] = refutations_[k].prices[i];
+    }
+    std::vector<double> best(kept, 0.0), worth(kept);
+    for (const std::size_t p : usable) {
+        std::fill(worth.begin(), worth.end(), 0.0);
+        for (const Piece& piece : pool_.pieces(p)) {
+            const double* row = prices.data() + piece.type * kept;
+            for (std::size_t k = 0; k < kept; ++k) worth[k] += row[k] * static_cast<double>(piece.copies);
+        }
+        for (std::size_t k = 0; k < kept; ++k) best[k] = std::max(best[k], worth[k]);
+    }
+    std::vector<std::pair<std::size_t, double>> richest;
+    for (std::size_t k = 0; k < kept; ++k) richest.emplace_back(refutations_[k].id, best[k]);
+    return richest;
+}
+
 bool Search::refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
                              std::uint64_t lengths) const {
-    return std::any_of(refutations_.begin(), refutations_.end(), [&](const Refutation& kept) {
-        return refutes(kept.prices, richest(kept.prices, pool_, usable), demand, lengths);
-    });
+    const auto richest = richest_at_kept(usable);
+    for (std::size_t k = 0; k < richest.size(); ++k) {
+        if (refutes(refutations_[k].prices, richest[k].second, demand, lengths)) return true;
+    }
+    return false;
 }
 
 // The patterns that hold the longest piece left, the ones the relaxation uses most first: that
@@ -100,8 +123,8 @@ std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable
     }
     std::vector<std::pair<double, std::size_t>> ranked;
     for (const std::size_t p : usable) {
-        const auto& pieces = pool_[p].pieces;
-        if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& piece) { return piece.first == longest; })) {
+        const auto pieces = pool_.pieces(p);
+        if (std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) { return piece.type == longest; })) {
             ranked.emplace_back(0.0, p);
         }
     }
@@ -156,6 +179,7 @@ Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uin
                                     const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices) {
     std::vector<std::pair<std::size_t, double>> richest_here;  // refutation id, its richest pattern
     const auto richest_for = [&](const Refutation& kept) {
+        if (richest_here.empty()) richest_here = richest_at_kept(usable);
         for (const auto& [id, value] : richest_here) {
             if (id == kept.id) return value;
         }
@@ -163,12 +187,12 @@ Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uin
         return richest_here.back().second;
     };
     for (const std::size_t p : choices) {
-        cut(pool_[p], demand);
+        cut(pool_.pieces(p), demand);
         const bool refuted = std::any_of(refutations_.begin(), refutations_.end(), [&](const Refutation& kept) {
             return refutes(kept.prices, richest_for(kept), demand, lengths - 1);
         });
-        const Result result = refuted ? Result::none : fill(demand, lengths - 1, slack - (capacity_ - pool_[p].load), usable);
-        restore(pool_[p], demand);
+        const Result result = refuted ? Result::none : fill(demand, lengths - 1, slack - (capacity_ - pool_.load(p)), usable);
+        restore(pool_.pieces(p), demand);
         if (result == Result::found) chosen_.push_back(p);
         if (result != Result::none) return result;
     }
@@ -177,18 +201,14 @@ Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uin
 
 std::vector<Pattern> Search::plan() const {
     std::vector<Pattern> bins;
-    for (const std::size_t p : chosen_) {
-        Pattern bin(items_.size(), 0);
-        for (const auto& [type, copies] : pool_[p].pieces) bin[type] = copies;
-        bins.push_back(std::move(bin));
-    }
+    for (const std::size_t p : chosen_) bins.push_back(pool_.dense(p, items_.size()));
     return bins;
 }
 
 }  // namespace
 
 Completion fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
-                        const std::vector<TightPattern>& pool, const Deadline& deadline) {
+                        const PatternPool& pool, const Deadline& deadline) {
     std::uint64_t total = 0;
     for (const ItemType& item : items) total += item.size * item.count;
     if (total > lengths * capacity) return {{}, true};

@@ -19,6 +19,6 @@ struct Completion {
 // longest piece left with each pattern in turn, and proves branches empty with the linear
 // relaxation over the patterns still usable, so it both finds plans and proves that none exist.
 Completion fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
-                        const std::vector<TightPattern>& pool, const Deadline& deadline);
+                        const PatternPool& pool, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -14,17 +14,17 @@ constexpr double proof_margin = 1e-7;
 // Columns added per round of pricing: enough to save rounds, few enough to keep the master small.
 constexpr std::size_t columns_per_round = 20;
 
-double worth(const TightPattern& pattern, const Prices& prices) {
+double worth(std::span<const Piece> pieces, const Prices& prices) {
     double value = 0.0;
-    for (const auto& [type, copies] : pattern.pieces) value += prices[type] * static_cast<double>(copies);
+    for (const Piece& piece : pieces) value += prices[piece.type] * static_cast<double>(piece.copies);
     return value;
 }
 
 }  // namespace
 
-double richest(const Prices& prices, const std::vector<TightPattern>& pool, const std::vector<std::size_t>& usable) {
+double richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable) {
     double best = 0.0;
-    for (const std::size_t p : usable) best = std::max(best, worth(pool[p], prices));
+    for (const std::size_t p : usable) best = std::max(best, worth(pool.pieces(p), prices));
     return best;
 }
 
@@ -37,7 +37,7 @@ bool refutes(const Prices& prices, double richest_usable, const std::vector<std:
 
 // Rows: one per item type, cut exactly, and one counting the lengths. Columns: first one per
 // item type for its pieces left uncut, at a cost of 1 each, then the patterns, free.
-PackingLp::PackingLp(const std::vector<TightPattern>& pool, std::size_t types)
+PackingLp::PackingLp(const PatternPool& pool, std::size_t types)
     : pool_(pool), types_(types), model_(std::make_unique<ClpSimplex>()), in_model_(pool.size(), 0),
       usable_(pool.size(), 0) {
     model_->setLogLevel(0);
@@ -54,9 +54,9 @@ PackingLp::~PackingLp() = default;
 void PackingLp::add_column(std::size_t pattern) {
     std::vector<int> rows;
     std::vector<double> counts;
-    for (const auto& [type, copies] : pool_[pattern].pieces) {
-        rows.push_back(static_cast<int>(type));
-        counts.push_back(static_cast<double>(copies));
+    for (const Piece& piece : pool_.pieces(pattern)) {
+        rows.push_back(static_cast<int>(piece.type));
+        counts.push_back(static_cast<double>(piece.copies));
     }
     rows.push_back(static_cast<int>(types_));
     counts.push_back(1.0);
@@ -101,7 +101,7 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
         const double price_of_length = -duals[types_];
         std::vector<std::pair<double, std::size_t>> better;
         for (const std::size_t p : usable) {
-            const double gain = worth(pool_[p], prices) - price_of_length;
+            const double gain = worth(pool_.pieces(p), prices) - price_of_length;
             if (in_model_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
         }
         // Without an optimal master, the search just goes on unguided, which is always sound.

@@ -16,7 +16,7 @@ namespace cutopt {
 using Prices = std::vector<double>;
 
 // The most any one of the usable patterns is worth at these prices, and never below 0.
-double richest(const Prices& prices, const std::vector<TightPattern>& pool, const std::vector<std::size_t>& usable);
+double richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable);
 
 // Prices times demands, less `lengths` times the richest usable pattern, bounds from below, by the
 // duality of linear programs, how many pieces any fractional plan must leave uncut when it cuts the
@@ -31,7 +31,7 @@ bool refutes(const Prices& prices, double richest_usable, const std::vector<std:
 // refutes the plan with prices or finds a fractional one, whose pattern values guide a search.
 class PackingLp {
 public:
-    PackingLp(const std::vector<TightPattern>& pool, std::size_t types);
+    PackingLp(const PatternPool& pool, std::size_t types);
     ~PackingLp();
     PackingLp(const PackingLp&) = delete;
     PackingLp& operator=(const PackingLp&) = delete;
@@ -49,7 +49,7 @@ private:
     void add_column(std::size_t pattern);
     Outcome packable() const;
 
-    const std::vector<TightPattern>& pool_;
+    const PatternPool& pool_;
     std::size_t types_;
     std::unique_ptr<ClpSimplex> model_;
     std::vector<std::size_t> columns_;  // the pool index of each pattern column

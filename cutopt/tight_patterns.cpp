@@ -25,15 +25,15 @@ public:
         return patterns_.size() <= limit_;
     }
 
-    std::vector<TightPattern> take() { return std::move(patterns_); }
+    PatternPool take() { return std::move(patterns_); }
 
 private:
     void keep(std::uint64_t load) {
-        TightPattern pattern{{}, load};
+        pieces_.clear();
         for (std::size_t i = 0; i < pattern_.size(); ++i) {
-            if (pattern_[i] > 0) pattern.pieces.emplace_back(i, pattern_[i]);
+            if (pattern_[i] > 0) pieces_.push_back({i, pattern_[i]});
         }
-        patterns_.push_back(std::move(pattern));
+        patterns_.add(pieces_, load);
     }
 
     void extend(std::size_t k, std::uint64_t room) {
@@ -58,14 +58,26 @@ private:
     std::vector<std::size_t> order_;     // longest first
     std::vector<std::uint64_t> rest_;    // the most that the items from position k on can fill
     Pattern pattern_;
-    std::vector<TightPattern> patterns_;
+    std::vector<Piece> pieces_;  // of the pattern being kept
+    PatternPool patterns_;
 };
 
 }  // namespace
 
-std::optional<std::vector<TightPattern>> patterns_within_waste(const std::vector<ItemType>& items,
-                                                               std::uint64_t capacity, std::uint64_t waste,
-                                                               std::size_t limit) {
+void PatternPool::add(std::span<const Piece> pieces, std::uint64_t load) {
+    pieces_.insert(pieces_.end(), pieces.begin(), pieces.end());
+    starts_.push_back(pieces_.size());
+    loads_.push_back(load);
+}
+
+Pattern PatternPool::dense(std::size_t p, std::size_t types) const {
+    Pattern pattern(types, 0);
+    for (const Piece& piece : pieces(p)) pattern[piece.type] = piece.copies;
+    return pattern;
+}
+
+std::optional<PatternPool> patterns_within_waste(const std::vector<ItemType>& items, std::uint64_t capacity,
+                                                 std::uint64_t waste, std::size_t limit) {
     Enumeration enumeration(items, capacity, waste, limit);
     if (!enumeration.run()) return std::nullopt;
     return enumeration.take();
