@@ -24,8 +24,10 @@ constexpr std::uint64_t largest_table = 4'000'000;
 // the usable ones for every stock length of the plan it is building: these keep both in bounds.
 constexpr std::size_t most_tight_patterns = 300'000;
 constexpr std::uint64_t most_searched_lengths = 1'000;
-constexpr std::uint64_t most_listed_patterns = 20'000'000;
+constexpr std::uint64_t most_listed_patterns = 10'000'000;
 
+// Dives tried before the patterns at the bound are listed: on small jobs with room to spare they
+// find the plan at the bound in milliseconds, while listing the patterns can take a tenth of a second.
 constexpr int early_dives = 8;
 
 std::uint64_t lp_bound(double optimum) { return static_cast<std::uint64_t>(std::ceil(optimum - 1e-6)); }
