@@ -58,7 +58,7 @@ private:
     std::deque<Refutation> refutations_;
     std::size_t refutation_count_ = 0;
     std::set<std::pair<std::vector<std::uint64_t>, std::uint64_t>> failed_;
-    std::vector<std::size_t> chosen_;  // the patterns of the plan being built
+    std::vector<std::size_t> chosen_;  // the patterns of the plan found, gathered as the search unwinds
 };
 
 bool fits(std::span<const Piece> pieces, const std::vector<std::uint64_t>& demand) {
@@ -128,10 +128,11 @@ std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable
             ranked.emplace_back(0.0, p);
         }
     }
+    auto uses = relaxed.uses;
+    std::sort(uses.begin(), uses.end());
     for (auto& [value, p] : ranked) {
-        for (const auto& [used, amount] : relaxed.uses) {
-            if (used == p) value = -amount;
-        }
+        const auto use = std::ranges::lower_bound(uses, p, {}, &std::pair<std::size_t, double>::first);
+        if (use != uses.end() && use->first == p) value = -use->second;
     }
     std::stable_sort(ranked.begin(), ranked.end());
     std::vector<std::size_t> choices;
