@@ -50,12 +50,6 @@ bool take(const Pattern& pattern, std::vector<std::uint64_t>& demand, std::vecto
     return any;
 }
 
-std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) demand.push_back(item.count);
-    return demand;
-}
-
 std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
     std::vector<ItemType> left = items;
     for (std::size_t i = 0; i < items.size(); ++i) left[i].count = demand[i];
@@ -107,8 +101,7 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
 // bound goes up by one and it tries again.
 void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
                                const Deadline& deadline) {
-    std::uint64_t total = 0;
-    for (const ItemType& item : items) total += item.size * item.count;
+    const std::uint64_t total = total_size(items);
     while (best.bins.size() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
         const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
         if (!patterns || patterns->size() * best.lower_bound > most_listed_patterns) return;
@@ -156,6 +149,18 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 }
 
 }  // namespace
+
+std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
+    std::vector<std::uint64_t> demand;
+    for (const ItemType& item : items) demand.push_back(item.count);
+    return demand;
+}
+
+std::uint64_t total_size(const std::vector<ItemType>& items) {
+    std::uint64_t total = 0;
+    for (const ItemType& item : items) total += item.size * item.count;
+    return total;
+}
 
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run

@@ -20,6 +20,10 @@ struct Packing {
     bool proven = false;               // bins.size() == lower_bound
 };
 
+// How many pieces of every item type are wanted, and their length in all.
+std::vector<std::uint64_t> demands(const std::vector<ItemType>& items);
+std::uint64_t total_size(const std::vector<ItemType>& items);
+
 // Packs every item into the fewest stock lengths of the given capacity, proving it with a lower
 // bound when it can within the time limit. Every item must fit the capacity.
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s);

@@ -29,9 +29,7 @@ std::uint64_t bound_at(const std::vector<ItemType>& items, std::uint64_t capacit
 }  // namespace
 
 std::uint64_t combinatorial_bound(const std::vector<ItemType>& items, std::uint64_t capacity) {
-    std::uint64_t total = 0;
-    for (const ItemType& item : items) total += item.count * item.size;
-    std::uint64_t best = ceil_div(total, capacity);
+    std::uint64_t best = ceil_div(total_size(items), capacity);
     best = std::max(best, bound_at(items, capacity, 0));
     for (const ItemType& item : items) {
         if (2 * item.size <= capacity) best = std::max(best, bound_at(items, capacity, item.size));

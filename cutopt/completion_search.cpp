@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -33,15 +34,10 @@ public:
     std::vector<Pattern> plan() const;
 
 private:
-    struct Refutation {
-        Prices prices;
-        std::size_t id = 0;
-    };
-
     std::vector<std::size_t> still_usable(const std::vector<std::size_t>& before, const std::vector<std::uint64_t>& demand,
                                           std::uint64_t slack) const;
-    std::vector<std::pair<std::size_t, double>> richest_at_kept(const std::vector<std::size_t>& usable) const;
-    bool refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+    std::vector<double> richest_at_kept(const std::vector<std::size_t>& usable) const;
+    bool refuted_by_kept(const std::vector<double>& richest, const std::vector<std::uint64_t>& demand,
                          std::uint64_t lengths) const;
     std::vector<std::size_t> branches(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
                                       const PackingLp::Outcome& relaxed) const;
@@ -55,8 +51,8 @@ private:
     const PatternPool& pool_;
     const Deadline& deadline_;
     PackingLp lp_;
-    std::deque<Refutation> refutations_;
-    std::size_t refutation_count_ = 0;
+    std::deque<Prices> refutations_;
+    std::size_t refutation_count_ = 0;  // ever kept: tells when values worked out from them are stale
     std::set<std::pair<std::vector<std::uint64_t>, std::uint64_t>> failed_;
     std::vector<std::size_t> chosen_;  // the patterns of the plan found, gathered as the search unwinds
 };
@@ -83,11 +79,12 @@ std::vector<std::size_t> Search::still_usable(const std::vector<std::size_t>& be
 }
 
 // One pass over the patterns for all kept prices: the scan, not the arithmetic, is what costs.
-std::vector<std::pair<std::size_t, double>> Search::richest_at_kept(const std::vector<std::size_t>& usable) const {
+std::vector<double> Search::richest_at_kept(const std::vector<std::size_t>& usable) const {
     const std::size_t kept = refutations_.size();
+    if (kept == 0) return {};
     std::vector<double> prices(items_.size() * kept);  // type by type, refutation by refutation
     for (std::size_t k = 0; k < kept; ++k) {
-        for (std::size_t i = 0; i < items_.size(); ++i) prices[i * kept + k] = refutations_[k].prices[i];
+        for (std::size_t i = 0; i < items_.size(); ++i) prices[i * kept + k] = refutations_[k][i];
     }
     std::vector<double> best(kept, 0.0), worth(kept);
     for (const std::size_t p : usable) {
@@ -98,16 +95,15 @@ std::vector<std::pair<std::size_t, double>> Search::richest_at_kept(const std::v
         }
         for (std::size_t k = 0; k < kept; ++k) best[k] = std::max(best[k], worth[k]);
     }
-    std::vector<std::pair<std::size_t, double>> richest;
-    for (std::size_t k = 0; k < kept; ++k) richest.emplace_back(refutations_[k].id, best[k]);
-    return richest;
+    return best;
 }
 
-bool Search::refuted_by_kept(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+// `richest` is what richest_at_kept() gave for the kept prices, over these demands' usable
+// patterns or more.
+bool Search::refuted_by_kept(const std::vector<double>& richest, const std::vector<std::uint64_t>& demand,
                              std::uint64_t lengths) const {
-    const auto richest = richest_at_kept(usable);
     for (std::size_t k = 0; k < richest.size(); ++k) {
-        if (refutes(refutations_[k].prices, richest[k].second, demand, lengths)) return true;
+        if (refutes(refutations_[k], richest[k], demand, lengths)) return true;
     }
     return false;
 }
@@ -141,7 +137,8 @@ std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable
 }
 
 void Search::keep(Prices prices) {
-    refutations_.push_front({std::move(prices), refutation_count_++});
+    refutations_.push_front(std::move(prices));
+    ++refutation_count_;
     if (refutations_.size() > kept_refutations) refutations_.pop_back();
 }
 
@@ -157,7 +154,7 @@ Search::Result Search::fill(std::vector<std::uint64_t>& demand, std::uint64_t le
     std::vector<ItemType> left = items_;
     for (std::size_t i = 0; i < items_.size(); ++i) left[i].count = demand[i];
     const std::vector<std::size_t> usable = still_usable(usable_before, demand, slack);
-    if (combinatorial_bound(left, capacity_) > lengths || refuted_by_kept(usable, demand, lengths)) {
+    if (combinatorial_bound(left, capacity_) > lengths || refuted_by_kept(richest_at_kept(usable), demand, lengths)) {
         remember_failure(demand, lengths);
         return Result::none;
     }
@@ -174,25 +171,19 @@ Search::Result Search::fill(std::vector<std::uint64_t>& demand, std::uint64_t le
 }
 
 // Before a branch is entered, the kept prices are tried on it with their richest pattern taken
-// over this node's usable patterns, a superset of the branch's: computed once per node and
-// refutation, that makes the test a sum over item types.
+// over this node's usable patterns, a superset of the branch's: worked out once per node, and
+// again only when a branch kept new prices, that makes the test a sum over item types.
 Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
                                     const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices) {
-    std::vector<std::pair<std::size_t, double>> richest_here;  // refutation id, its richest pattern
-    const auto richest_for = [&](const Refutation& kept) {
-        if (richest_here.empty()) richest_here = richest_at_kept(usable);
-        for (const auto& [id, value] : richest_here) {
-            if (id == kept.id) return value;
-        }
-        richest_here.emplace_back(kept.id, richest(kept.prices, pool_, usable));
-        return richest_here.back().second;
-    };
+    std::vector<double> richest;
+    std::optional<std::size_t> richest_from;  // refutation_count_ when `richest` was worked out
     for (const std::size_t p : choices) {
+        if (richest_from != refutation_count_) {
+            richest = richest_at_kept(usable);
+            richest_from = refutation_count_;
+        }
         cut(pool_.pieces(p), demand);
-        const bool refuted = std::any_of(refutations_.begin(), refutations_.end(), [&](const Refutation& kept) {
-            return refutes(kept.prices, richest_for(kept), demand, lengths - 1);
-        });
-        const Result result = refuted ? Result::none : fill(demand, lengths - 1, slack - (capacity_ - pool_.load(p)), usable);
+        const Result result = refuted_by_kept(richest, demand, lengths - 1) ? Result::none : fill(demand, lengths - 1, slack - (capacity_ - pool_.load(p)), usable);
         restore(pool_.pieces(p), demand);
         if (result == Result::found) chosen_.push_back(p);
         if (result != Result::none) return result;
@@ -210,11 +201,9 @@ std::vector<Pattern> Search::plan() const {
 
 Completion fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                         const PatternPool& pool, const Deadline& deadline) {
-    std::uint64_t total = 0;
-    for (const ItemType& item : items) total += item.size * item.count;
+    const std::uint64_t total = total_size(items);
     if (total > lengths * capacity) return {{}, true};
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) demand.push_back(item.count);
+    std::vector<std::uint64_t> demand = demands(items);
     std::vector<std::size_t> everything(pool.size());
     for (std::size_t p = 0; p < pool.size(); ++p) everything[p] = p;
 

@@ -20,13 +20,13 @@ double worth(std::span<const Piece> pieces, const Prices& prices) {
     return value;
 }
 
-}  // namespace
-
 double richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable) {
     double best = 0.0;
     for (const std::size_t p : usable) best = std::max(best, worth(pool.pieces(p), prices));
     return best;
 }
+
+}  // namespace
 
 bool refutes(const Prices& prices, double richest_usable, const std::vector<std::uint64_t>& demand,
              std::uint64_t lengths) {

@@ -15,14 +15,12 @@ namespace cutopt {
 // A price of at most 1 on every item type. See refutes().
 using Prices = std::vector<double>;
 
-// The most any one of the usable patterns is worth at these prices, and never below 0.
-double richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable);
-
 // Prices times demands, less `lengths` times the richest usable pattern, bounds from below, by the
 // duality of linear programs, how many pieces any fractional plan must leave uncut when it cuts the
 // demands from at most `lengths` stock lengths with the usable patterns. Above zero, no plan
-// exists, not even a fractional one: the prices are the proof. `richest_usable` is richest() over
-// the usable patterns, or over any larger set, which only weakens the bound.
+// exists, not even a fractional one: the prices are the proof. `richest_usable` is the most any
+// usable pattern is worth at the prices, and never below 0; taken over any larger set of
+// patterns, it only weakens the bound.
 bool refutes(const Prices& prices, double richest_usable, const std::vector<std::uint64_t>& demand,
              std::uint64_t lengths);
 
