@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bin_packing.h"
+#include "solve/bin_packing.h"
 #include "../sawplan/plan.h"
 
 namespace {
@@ -102,7 +102,14 @@ void workshop_jobs(double limit) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(BENCHMARK_DIR);
+    if (argc < 2 || !fs::is_directory(argv[1]) || !fs::exists(fs::path(argv[1]) / "optima.tsv")) {
+        std::fprintf(stderr,
+                     "usage: cutopt_bench BENCHMARK_FOLDER [SECONDS]\n"
+                     "BENCHMARK_FOLDER holds optima.tsv and the folders falkenauer-u, falkenauer-t and waescher of\n"
+                     "the published jobs; they are not part of this project (their licence forbids it).\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
     const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
     std::map<std::string, std::uint64_t> optima;
     {
@@ -131,15 +138,15 @@ int main(int argc, char** argv) {
         SetFigures& f = sets[job.set];
         ++f.jobs;
         f.proven += packing.proven ? 1 : 0;
-        f.optimal += packing.bins.size() == optimum ? 1 : 0;
+        f.optimal += packing.lengths() == optimum ? 1 : 0;
         f.sawplan_above += greedy > optimum ? 1 : 0;
         f.worst = std::max(f.worst, seconds);
         f.total += seconds;
-        f.lengths += packing.bins.size();
+        f.lengths += packing.lengths();
         f.optimum += optimum;
         f.sawplan += greedy;
-        if (!packing.proven || packing.bins.size() != optimum || seconds > 1.0) {
-            std::printf("  %s: %zu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), packing.bins.size(),
+        if (!packing.proven || packing.lengths() != optimum || seconds > 1.0) {
+            std::printf("  %s: %zu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), packing.lengths(),
                         static_cast<unsigned long long>(packing.lower_bound), static_cast<unsigned long long>(optimum), seconds);
         }
     }

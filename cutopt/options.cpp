@@ -18,8 +18,9 @@ const char* const usage_text =
     "      --remnants        FILE is a remnant file (kerf, remnants, pieces): place the most piece\n"
     "                          length, cutting into the least remnant length\n"
     "      --kerf=K          every piece takes its length plus K (standard-length files; default 0)\n"
-    "      --buy=L           with --remnants: pieces the remnants cannot hold go on bought\n"
-    "                          standard lengths of L, as few as possible\n"
+    "      --buy=L[@PRICE]   a stock length L to buy, as many as needed, at PRICE each (default:\n"
+    "                          L itself); may be given more than once. Every piece a length to\n"
+    "                          buy can hold is cut, at the least price in all\n"
     "      --format=FORMAT   text (default), csv, json or svg\n"
     "  -o, --output=FILE     write the plan to FILE instead of standard output\n"
     "      --time-limit=S    stop searching after S seconds (default 10) and print the best plan\n"
@@ -65,7 +66,6 @@ public:
         }
         if (options_.help || options_.version) return options_;
         if (files.size() != 1) return UsageError{files.empty() ? "missing FILE" : "more than one FILE"};
-        if (options_.buy && !options_.remnants) return UsageError{"--buy needs --remnants"};
         if (kerf_given_ && options_.remnants) return UsageError{"--kerf is for standard-length files: a remnant file gives its own kerf"};
         options_.file = files.front();
         return options_;
@@ -118,8 +118,15 @@ private:
             options_.kerf = *kerf;
             kerf_given_ = true;
         } else if (name == "--buy") {
-            options_.buy = length_value(text);
-            if (!options_.buy || *options_.buy == 0) return invalid();
+            const auto at = text.find('@');
+            const auto length = length_value(std::string_view(text).substr(0, at));
+            if (!length || *length == 0) return invalid();
+            Buy buy{*length, std::nullopt};
+            if (at != std::string::npos) {
+                buy.price = length_value(std::string_view(text).substr(at + 1));
+                if (!buy.price) return invalid();
+            }
+            options_.buys.push_back(buy);
         } else if (name == "--format") {
             if (text == "text") options_.format = Format::text;
             else if (text == "csv") options_.format = Format::csv;

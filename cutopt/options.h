@@ -5,15 +5,22 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace cutopt {
 
 enum class Format { text, csv, json, svg };
 
+// A stock length to buy, as many as the plan needs, and the price of one (its length unless given).
+struct Buy {
+    std::uint64_t length = 0;             // thousandths
+    std::optional<std::uint64_t> price;   // thousandths
+};
+
 struct Options {
     bool remnants = false;
     std::uint64_t kerf = 0;              // thousandths, for standard-length files
-    std::optional<std::uint64_t> buy;    // thousandths, with --remnants
+    std::vector<Buy> buys;
     Format format = Format::text;
     std::string output;                  // empty: standard output
     double time_limit = 10.0;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <variant>
 
-#include "job_reader.h"
+#include "job/job_reader.h"
 #include "options.h"
-#include "planner.h"
-#include "report.h"
+#include "report/report.h"
+#include "solve/engine.h"
 
 namespace cutopt {
 

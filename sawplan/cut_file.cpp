@@ -36,34 +36,44 @@ Fatal with_line(std::string_view what, std::string_view line, std::size_t line_n
     return {"BADDATFILE : " + std::string(what) + "\nOffending line: " + std::string(line), line_number};
 }
 
-std::variant<Job, Fatal> read_lines(DataLines& lines) {
+std::variant<std::uint32_t, Fatal> read_lines(DataLines& lines, const TakePieces& take, bool longer_allowed) {
     const auto stock_line = lines.read_data_line();
     const LengthScan stock = stock_line ? scan_length(*stock_line) : LengthScan{0, 0, LengthError::no_number};
     const std::size_t stock_line_number = stock_line ? lines.line_number() : 0;
     if (stock.error != LengthError::none) return Fatal{"BADDATFILE : Stock length read error.", stock_line_number};
     if (stock.thousandths == 0) return Fatal{"BADDATFILE : Standard length must be greater than 0.", stock_line_number};
 
-    Job job{stock.thousandths, {}};
     while (const auto line = lines.read_data_line()) {
         const auto piece = scan_piece_line(*line);
         if (!piece) return with_line("Piece info read error.", *line, lines.line_number());
-        if (piece->count > 0 && piece->length > job.standard_length) {
+        if (!longer_allowed && piece->count > 0 && piece->length > stock.thousandths) {
             return with_line("Piece longer than standard length.", *line, lines.line_number());
         }
-        job.pieces.insert(job.pieces.end(), piece->count, piece->length);
+        take(piece->count, piece->length);
     }
-    return job;
+    return stock.thousandths;
 }
 
 }  // namespace
 
-std::variant<Job, Fatal> read_cut_file(ReadChunk file, const std::string& path) {
+std::variant<std::uint32_t, Fatal> read_cut_lines(ReadChunk file, const std::string& path, const TakePieces& take,
+                                                  bool longer_allowed) {
     DataLines lines(std::move(file));
     try {
-        return read_lines(lines);
+        return read_lines(lines, take, longer_allowed);
     } catch (const ReadFailure&) {
         return Fatal{"NOINPUT : Couldn't read input file \"" + path + "\"\n"};
     }
+}
+
+std::variant<Job, Fatal> read_cut_file(ReadChunk file, const std::string& path) {
+    Job job;
+    auto read = read_cut_lines(std::move(file), path, [&job](std::uint32_t count, std::uint32_t length) {
+        job.pieces.insert(job.pieces.end(), count, length);
+    });
+    if (auto* fatal = std::get_if<Fatal>(&read)) return std::move(*fatal);
+    job.standard_length = std::get<std::uint32_t>(read);
+    return job;
 }
 
 }  // namespace sawplan

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "completion_search.h"
+#include "solve/completion_search.h"
 #include "fewest_bins.h"
-#include "tight_patterns.h"
+#include "solve/tight_patterns.h"
 
 namespace {
 

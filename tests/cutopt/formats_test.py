@@ -22,15 +22,23 @@ def run(args, fmt):
     return done.stdout
 
 
+def expand(runs):
+    """Runs of the text ("2 x 30.000 + 12.500") as one entry per piece."""
+    pieces = []
+    for run in runs.split(" + "):
+        count, _, length = run.rpartition(" x ")
+        pieces += [length] * int(count or 1)
+    return tuple(pieces)
+
+
 def text_stocks(text):
-    """Each stock length of the text plan as (length, pieces, drop), repeated by its count."""
-    stocks = []
+    """Each stock length of the text plan as (length, pieces, drop), counted."""
+    stocks = Counter()
     for line in text.splitlines():
         m = re.match(r"(\d+) x +([\d.]+)(?: \w+)?: (.*?)(?:, kerf [\d.]+)?, drop ([\d.]+)$", line)
         if m:
-            pieces = tuple(m.group(3).split(" + "))
-            stocks += [(m.group(2), pieces, m.group(4))] * int(m.group(1))
-    return Counter(stocks)
+            stocks[(m.group(2), expand(m.group(3)), m.group(4))] += int(m.group(1))
+    return stocks
 
 
 def check(args):
@@ -38,11 +46,11 @@ def check(args):
     kerf = float(plan["kerf"])
     from_json = Counter()
     for stock in plan["stocks"]:
-        pieces = stock["pieces"]
+        pieces = [run["length"] for run in stock["pieces"] for _ in range(run["count"])]
         used = sum(pieces) + kerf * len(pieces) + stock["drop"]
-        if abs(used - stock["length"]) > 1e-6:
+        if abs(used - stock["length"]) > 1e-6 or abs(stock["kerf"] - kerf * len(pieces)) > 1e-6:
             failures.append(f"{args}: stock {stock['stock']} does not add up")
-        from_json[(f"{stock['length']:.3f}", tuple(f"{p:.3f}" for p in pieces), f"{stock['drop']:.3f}")] += 1
+        from_json[(f"{stock['length']:.3f}", tuple(f"{p:.3f}" for p in pieces), f"{stock['drop']:.3f}")] += stock["count"]
     if from_json != text_stocks(text):
         failures.append(f"{args}: JSON stocks {from_json} differ from the text's {text_stocks(text)}")
 
@@ -56,7 +64,7 @@ def check(args):
     if from_csv != from_json:
         failures.append(f"{args}: CSV stocks {from_csv} differ from the JSON's {from_json}")
     unplaced = [float(r["length"]) for r in rows if r["kind"] == "unplaced"]
-    if unplaced != plan["unplaced"]:
+    if unplaced != [run["length"] for run in plan["unplaced"] for _ in range(run["count"])]:
         failures.append(f"{args}: unplaced pieces differ between CSV and JSON")
     for objective in plan["objectives"]:
         name = objective["name"][0].upper() + objective["name"][1:]
@@ -71,7 +79,8 @@ with tempfile.TemporaryDirectory() as scratch:
     long_job = Path(scratch) / "long.dat"
     long_job.write_text("12\n" + "".join(f"{1 + i % 5},{0.5 + (i * 0.377) % 6:.3f}\n" for i in range(40)) + "1,12\n")
     for args in (["cuts.dat"], ["--kerf=0.125", "cuts.dat"], ["--remnants", "REMNANT.DAT"],
-                 ["--remnants", "--buy=50", "REMNANT.DAT"], ["--kerf=0.0625", str(long_job)]):
+                 ["--remnants", "--buy=50", "REMNANT.DAT"], ["--remnants", "--buy=50", "--buy=120@80", "REMNANT.DAT"],
+                 ["--kerf=0.0625", str(long_job)], ["--buy=7@5", "--buy=14@9", str(long_job)]):
         check(args)
 
 for failure in failures:

@@ -1,17 +1,22 @@
+// Plans against exhaustive search on small jobs with stock of several kinds (counted and to buy,
+// at prices), and the invariants every plan keeps on many generated jobs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "fewest_bins.h"
-#include "planner.h"
+#include "solve/engine.h"
 
 namespace {
 
 using cutopt::Job;
 using cutopt::Plan;
+using cutopt::Source;
 using cutopt::StockKind;
 
 std::vector<std::uint64_t> all_pieces(const Job& job) {
@@ -21,122 +26,211 @@ std::vector<std::uint64_t> all_pieces(const Job& job) {
     return pieces;
 }
 
-// Every piece once on a stock length or listed as unplaced; no stock length over-filled with
-// the kerf counted; no remnant used twice.
+// Pieces of one length merged, longest first, as the reader gives them.
+void group_pieces(Job& job, const std::vector<std::uint64_t>& lengths) {
+    std::map<std::uint64_t, std::uint64_t, std::greater<>> counts;
+    for (const auto length : lengths) ++counts[length];
+    for (const auto& [length, count] : counts) job.pieces.push_back({length, count});
+}
+
+// Every piece once on a stock length or left over; no stock length over-filled with the kerf
+// counted; no counted kind cut more often than it is there; every objective within its bound,
+// and proven only at it.
 void expect_valid(const Job& job, const Plan& plan) {
-    std::vector<std::uint64_t> seen = plan.unplaced;
-    std::vector<std::uint64_t> remnants_used;
-    for (const auto& stock : plan.stocks) {
-        std::uint64_t used = 0;
-        for (const auto piece : stock.pieces) used += piece + job.kerf;
-        EXPECT_LE(used, stock.length);
-        EXPECT_EQ(plan.drop_of(stock), stock.length - used);
-        seen.insert(seen.end(), stock.pieces.begin(), stock.pieces.end());
-        if (stock.kind == StockKind::remnant) remnants_used.push_back(stock.length);
-        if (stock.kind == StockKind::standard) {
-            EXPECT_EQ(stock.length, job.standard_length);
+    std::map<std::uint64_t, std::uint64_t> seen;
+    std::vector<std::uint64_t> used(job.stock.size(), 0);
+    for (const auto& cut : plan.cuts) {
+        ASSERT_LT(cut.kind, job.stock.size());
+        EXPECT_GT(cut.times, 0U);
+        std::uint64_t load = 0;
+        for (const auto& run : cut.pieces) {
+            load += run.count * (run.length + job.kerf);
+            seen[run.length] += run.count * cut.times;
         }
-        if (stock.kind == StockKind::bought) {
-            EXPECT_EQ(stock.length, job.buy.value_or(0));
+        EXPECT_LE(load, job.stock[cut.kind].length);
+        EXPECT_EQ(cutopt::drop_of(cut, job.stock[cut.kind].length, job.kerf), job.stock[cut.kind].length - load);
+        used[cut.kind] += cut.times;
+    }
+    for (const auto& run : plan.unplaced) seen[run.length] += run.count;
+    std::map<std::uint64_t, std::uint64_t> wanted;
+    for (const auto& group : job.pieces) wanted[group.length] += group.count;
+    EXPECT_EQ(seen, wanted);
+    for (std::size_t k = 0; k < job.stock.size(); ++k) {
+        if (job.stock[k].available) {
+            EXPECT_LE(used[k], *job.stock[k].available);
         }
     }
-    std::sort(seen.begin(), seen.end(), std::greater<>());
-    EXPECT_EQ(seen, all_pieces(job));
-    std::sort(remnants_used.begin(), remnants_used.end(), std::greater<>());
-    std::vector<std::uint64_t> available = job.remnant_lengths;
-    EXPECT_TRUE(std::includes(available.begin(), available.end(), remnants_used.begin(), remnants_used.end(), std::greater<>()));
+    for (const auto& o : plan.objectives) {
+        EXPECT_TRUE(o.maximised ? o.value <= o.bound : o.value >= o.bound) << o.name;
+        if (o.proven) {
+            EXPECT_EQ(o.value, o.bound) << o.name;
+        }
+    }
 }
 
 TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
     std::mt19937 random(5);
     for (int run = 0; run < 150; ++run) {
         Job job;
-        job.standard_length = std::uniform_int_distribution<std::uint64_t>(8, 20)(random) * 1000;
+        const std::uint64_t standard = std::uniform_int_distribution<std::uint64_t>(8, 20)(random) * 1000;
+        job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});
         job.kerf = std::uniform_int_distribution<std::uint64_t>(0, 2)(random) * 250;
-        std::vector<std::uint64_t> sizes;
+        std::vector<std::uint64_t> lengths, sizes;
         for (int i = std::uniform_int_distribution<int>(0, 10)(random); i > 0; --i) {
             const std::uint64_t length = std::uniform_int_distribution<std::uint64_t>(1, 12)(random) * 1000;
-            job.pieces.push_back({length, 1});
-            if (length + job.kerf <= job.standard_length) sizes.push_back(length + job.kerf);
+            lengths.push_back(length);
+            if (length + job.kerf <= standard) sizes.push_back(length + job.kerf);
         }
-        std::sort(job.pieces.begin(), job.pieces.end(), [](auto& a, auto& b) { return a.length > b.length; });
+        group_pieces(job, lengths);
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
         ASSERT_EQ(plan.objectives.size(), 1U);
         EXPECT_TRUE(plan.objectives[0].proven);
-        EXPECT_EQ(plan.stocks.size(), cutopt_test::fewest_bins(sizes, job.standard_length)) << "run " << run;
+        EXPECT_EQ(plan.objectives[0].value, cutopt_test::fewest_bins(sizes, standard)) << "run " << run;
     }
 }
 
 struct Best {
-    std::uint64_t bought = UINT64_MAX, placed = 0, remnant_cut = 0;
+    std::uint64_t price = 0, placed = 0, remnant_cut = 0;
+    auto key() const { return std::tuple(price, UINT64_MAX - placed, remnant_cut); }
 };
 
-// Every assignment of the pieces to a remnant, a bought length or none, judged in the order of
-// the objectives: fewest bought, most placed, least remnant length cut.
+// One stock length of the exhaustive search: a single remnant, or one of as many lengths of a
+// kind to buy as there are pieces.
+struct Bin {
+    std::size_t kind;
+};
+
+// Every assignment of the pieces to a stock length or none, judged in the order of the
+// objectives: least price of stock bought (fewest lengths with one kind to buy), most placed,
+// least remnant length cut. What a kind to buy holds must be placed.
 Best exhaustive(const Job& job) {
     const auto pieces = all_pieces(job);
-    const std::size_t bins = job.remnant_lengths.size() + (job.buy ? pieces.size() : 0);
-    std::vector<std::size_t> to(pieces.size(), 0);  // bins means "not placed"
+    std::vector<Bin> bins;
+    std::size_t to_buy = 0;
+    for (std::size_t k = 0; k < job.stock.size(); ++k) {
+        const std::uint64_t copies = job.stock[k].available.value_or(pieces.size());
+        for (std::uint64_t c = 0; c < copies; ++c) bins.push_back({k});
+        to_buy += job.stock[k].available ? 0 : 1;
+    }
+    std::vector<std::size_t> to(pieces.size(), 0);  // bins.size() means "not placed"
     Best best;
     bool any = false;
     for (;;) {
-        std::vector<std::uint64_t> fill(bins, 0);
+        std::vector<std::uint64_t> fill(bins.size(), 0);
         bool ok = true;
-        Best here{0, 0, 0};
+        Best here;
         for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
             const std::uint64_t size = pieces[p] + job.kerf;
-            if (to[p] == bins) {
-                ok = !(job.buy && size <= *job.buy);  // what fits a bought length must be placed
+            if (to[p] == bins.size()) {
+                ok = std::none_of(job.stock.begin(), job.stock.end(),
+                                  [&](const StockKind& k) { return !k.available && size <= k.length; });
                 continue;
             }
             fill[to[p]] += size;
-            const std::uint64_t capacity = to[p] < job.remnant_lengths.size() ? job.remnant_lengths[to[p]] : *job.buy;
-            ok = fill[to[p]] <= capacity;
+            ok = fill[to[p]] <= job.stock[bins[to[p]].kind].length;
             here.placed += pieces[p];
         }
         if (ok) {
-            for (std::size_t b = 0; b < bins; ++b) {
+            for (std::size_t b = 0; b < bins.size(); ++b) {
                 if (fill[b] == 0) continue;
-                if (b < job.remnant_lengths.size()) here.remnant_cut += job.remnant_lengths[b];
-                else ++here.bought;
+                const StockKind& kind = job.stock[bins[b].kind];
+                if (kind.available) here.remnant_cut += kind.length;
+                else here.price += to_buy == 1 ? 1 : kind.price;
             }
-            const auto key = [](const Best& x) { return std::tuple(x.bought, UINT64_MAX - x.placed, x.remnant_cut); };
-            if (!any || key(here) < key(best)) best = here;
+            if (!any || here.key() < best.key()) best = here;
             any = true;
         }
         std::size_t p = 0;
-        while (p < pieces.size() && ++to[p] > bins) to[p++] = 0;
+        while (p < pieces.size() && ++to[p] > bins.size()) to[p++] = 0;
         if (p == pieces.size()) break;
     }
     return best;
 }
 
-TEST(CutoptPlan, RemnantPlansAreValidAndOptimal) {
+template <typename Random>
+std::uint64_t between(Random& random, std::uint64_t low, std::uint64_t high) {
+    return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+}
+
+// Small jobs with remnants (some alike), up to two kinds to buy at prices of their own or their
+// length, and kerf.
+Job small_job(std::mt19937& random, int run) {
+    Job job;
+    job.remnants = run % 4 != 3;
+    job.kerf = between(random, 0, 1) * 500;
+    if (job.remnants) {
+        std::map<std::uint64_t, std::uint64_t, std::greater<>> remnants;
+        for (int r = static_cast<int>(between(random, 0, 3)); r > 0; --r) ++remnants[between(random, 3, 12) * 1000];
+        for (const auto& [length, count] : remnants) job.stock.push_back({Source::remnant, length, count, 0, false});
+    } else {
+        const std::uint64_t standard = between(random, 6, 15) * 1000;
+        job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});
+    }
+    const int buys = job.remnants ? run % 3 : 1;
+    for (int b = 0; b < buys; ++b) {
+        const std::uint64_t length = between(random, 6, 15) * 1000;
+        const bool priced = between(random, 0, 1) == 1;
+        job.stock.push_back({Source::bought, length, std::nullopt, priced ? between(random, 1, 20) * 1000 : length, priced});
+    }
+    const int most = static_cast<int>(job.stock.size() > 2 ? 3 : 5);
+    std::vector<std::uint64_t> lengths;
+    for (int i = static_cast<int>(between(random, 0, static_cast<std::uint64_t>(most))); i > 0; --i) {
+        lengths.push_back(between(random, 1, 16) * 1000);
+    }
+    group_pieces(job, lengths);
+    return job;
+}
+
+TEST(CutoptPlan, PlansWithStockOfSeveralKindsAreValidAndOptimal) {
     std::mt19937 random(9);
-    for (int run = 0; run < 120; ++run) {
-        Job job;
-        job.remnants = true;
-        job.kerf = std::uniform_int_distribution<std::uint64_t>(0, 1)(random) * 500;
-        for (int r = std::uniform_int_distribution<int>(0, 3)(random); r > 0; --r) {
-            job.remnant_lengths.push_back(std::uniform_int_distribution<std::uint64_t>(3, 20)(random) * 1000);
-        }
-        std::sort(job.remnant_lengths.begin(), job.remnant_lengths.end(), std::greater<>());
-        if (run % 3 == 0) job.buy = std::uniform_int_distribution<std::uint64_t>(6, 15)(random) * 1000;
-        for (int i = std::uniform_int_distribution<int>(0, run % 3 == 0 ? 4 : 6)(random); i > 0; --i) {
-            job.pieces.push_back({std::uniform_int_distribution<std::uint64_t>(1, 16)(random) * 1000, 1});
-        }
-        std::sort(job.pieces.begin(), job.pieces.end(), [](auto& a, auto& b) { return a.length > b.length; });
+    for (int run = 0; run < 200; ++run) {
+        const Job job = small_job(random, run);
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
         const Best best = exhaustive(job);
         std::size_t o = 0;
-        if (job.buy) {
-            EXPECT_EQ(plan.objectives[o++].value, best.bought) << "run " << run;
+        const bool to_buy = std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return !k.available; });
+        if (to_buy) {
+            EXPECT_EQ(plan.objectives[o++].value, best.price) << "run " << run;
         }
-        EXPECT_EQ(plan.objectives[o++].value, best.placed) << "run " << run;
-        EXPECT_EQ(plan.objectives[o].value, best.remnant_cut) << "run " << run;
+        if (job.remnants) {
+            EXPECT_EQ(plan.objectives[o++].value, best.placed) << "run " << run;
+            EXPECT_EQ(plan.objectives[o++].value, best.remnant_cut) << "run " << run;
+        }
+        EXPECT_EQ(plan.objectives.size(), o);
         EXPECT_TRUE(plan.proven()) << "run " << run;
+    }
+}
+
+// Larger jobs of every shape under a short limit: whatever the solver reaches, the plan is whole.
+TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
+    std::mt19937 random(21);
+    for (int run = 0; run < 40; ++run) {
+        Job job;
+        job.remnants = run % 2 == 0;
+        job.kerf = between(random, 0, 3) * 125;
+        if (job.remnants) {
+            for (int r = static_cast<int>(between(random, 1, 30)); r > 0; --r) {
+                job.stock.push_back({Source::remnant, between(random, 2000, 12000), between(random, 1, 3), 0, false});
+            }
+            std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
+            job.stock.erase(std::unique(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length == b.length; }),
+                            job.stock.end());
+        } else {
+            job.stock.push_back({Source::standard, 6000, std::nullopt, 6000, false});
+        }
+        for (int b = static_cast<int>(between(random, 0, 2)); b > 0; --b) {
+            const std::uint64_t length = between(random, 4000, 9000);
+            job.stock.push_back({Source::bought, length, std::nullopt, between(random, 1000, 9000), true});
+        }
+        std::vector<std::uint64_t> lengths;
+        for (int i = static_cast<int>(between(random, 1, 40)); i > 0; --i) {
+            const std::uint64_t length = between(random, 0, 7000);
+            for (auto n = between(random, 1, run % 5 == 0 ? 2000 : 6); n > 0; --n) lengths.push_back(length);
+        }
+        group_pieces(job, lengths);
+        expect_valid(job, cutopt::make_plan(job, 0.5));
     }
 }
 

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "job.h"
-#include "options.h"
+#include "../options.h"
 
 namespace cutopt {
 

@@ -10,7 +10,7 @@ namespace cutopt {
 // The tables of best_pattern, kept between calls so that pricing allocates nothing.
 struct KnapsackTables {
     std::vector<double> best;
-    std::vector<std::uint8_t> taken;  // one row per copy, one column per room
+    std::vector<std::uint64_t> taken;  // one bit row per copy, one bit per room
 };
 
 // The pattern of greatest total value that fits the capacity, at most `limit[i]` of item i.

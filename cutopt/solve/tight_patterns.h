@@ -9,12 +9,6 @@
 
 namespace cutopt {
 
-// One item type of a pattern and how many of it the pattern cuts.
-struct Piece {
-    std::size_t type = 0;
-    std::uint64_t copies = 0;
-};
-
 // Patterns held sparsely and side by side, as searches scan them again and again: plans at the
 // bound can use hundreds of thousands of them, each with a few types of many.
 class PatternPool {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cut.h"
+
 namespace cutopt {
 
 // Pieces of one length that must all be cut.
@@ -11,18 +13,24 @@ struct ItemType {
     std::uint64_t count = 0;
 };
 
-// A pattern: how many pieces of every item type one stock length holds.
+// A pattern held densely: how many pieces of every item type one stock length holds. Only for
+// jobs of few types; plans are held as cuts.
 using Pattern = std::vector<std::uint64_t>;
 
 struct Packing {
-    std::vector<Pattern> bins;         // one pattern per stock length used
+    std::vector<Cut> cuts;             // every item cut once, all from stock kind 0
     std::uint64_t lower_bound = 0;     // no plan needs fewer stock lengths
-    bool proven = false;               // bins.size() == lower_bound
+    bool proven = false;               // the cuts use lower_bound stock lengths
+
+    std::uint64_t lengths() const { return lengths_of(cuts); }
 };
 
 // How many pieces of every item type are wanted, and their length in all.
 std::vector<std::uint64_t> demands(const std::vector<ItemType>& items);
 std::uint64_t total_size(const std::vector<ItemType>& items);
+
+// The pattern's nonzero entries.
+std::vector<Piece> sparse(const Pattern& pattern);
 
 // Packs every item into the fewest stock lengths of the given capacity, proving it with a lower
 // bound when it can within the time limit. Every item must fit the capacity.

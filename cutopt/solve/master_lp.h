@@ -22,7 +22,7 @@ public:
     MasterLp(const MasterLp&) = delete;
     MasterLp& operator=(const MasterLp&) = delete;
 
-    void add_pattern(const Pattern& pattern);
+    void add_pattern(std::vector<Piece> pattern);
 
     struct Solution {
         double value = -1.0;     // of the master over the patterns so far; negative if the deadline came
@@ -34,13 +34,13 @@ public:
     // caller decides.
     Solution solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal);
 
-    const std::vector<Pattern>& patterns() const { return patterns_; }
+    const std::vector<std::vector<Piece>>& patterns() const { return patterns_; }
     std::vector<double> values() const;
 
 private:
     std::vector<std::uint64_t> sizes_;
     std::uint64_t capacity_;
-    std::vector<Pattern> patterns_;
+    std::vector<std::vector<Piece>> patterns_;
     std::unique_ptr<ClpSimplex> model_;
     KnapsackTables tables_;
 };

@@ -19,16 +19,15 @@ MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
 
 MasterLp::~MasterLp() = default;
 
-void MasterLp::add_pattern(const Pattern& pattern) {
+void MasterLp::add_pattern(std::vector<Piece> pattern) {
     std::vector<int> rows;
     std::vector<double> counts;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == 0) continue;
-        rows.push_back(static_cast<int>(i));
-        counts.push_back(static_cast<double>(pattern[i]));
+    for (const Piece& piece : pattern) {
+        rows.push_back(static_cast<int>(piece.type));
+        counts.push_back(static_cast<double>(piece.copies));
     }
     model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 1.0);
-    patterns_.push_back(pattern);
+    patterns_.push_back(std::move(pattern));
 }
 
 MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal) {
@@ -37,6 +36,8 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
     }
     double bound = 0.0;
     for (;;) {
+        if (deadline.passed()) return {};
+        model_->setMaximumSeconds(deadline.seconds_left());
         model_->primal();
         if (model_->status() != 0) return {};
         const double value = model_->objectiveValue();
@@ -51,8 +52,7 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
         // generation cannot move the bound on whole lengths.
         bound = std::max(bound, value / reduced);
         if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return {value, bound};
-        if (deadline.passed()) return {};
-        add_pattern(pattern);
+        add_pattern(sparse(pattern));
     }
 }
 

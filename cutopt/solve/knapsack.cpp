@@ -38,24 +38,25 @@ Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vecto
     const std::size_t width = capacity + 1;
     std::vector<double>& best = tables.best;
     best.assign(width, 0.0);
-    tables.taken.assign(copies.size() * width, 0);
+    const std::size_t row_words = width / 64 + 1;
+    tables.taken.assign(copies.size() * row_words, 0);
     for (std::size_t c = 0; c < copies.size(); ++c) {
         const std::size_t w = weights[copies[c].item] * copies[c].times;
         if (w == 0) continue;
         const double v = values[copies[c].item] * static_cast<double>(copies[c].times);
-        std::uint8_t* taken = tables.taken.data() + c * width;
+        std::uint64_t* taken = tables.taken.data() + c * row_words;
         for (std::size_t room = capacity; room >= w; --room) {
             const double with = best[room - w] + v;
             if (with > best[room] + 1e-12) {
                 best[room] = with;
-                taken[room] = 1;
+                taken[room / 64] |= std::uint64_t{1} << (room % 64);
             }
         }
     }
     Pattern pattern(weights.size(), 0);
     std::uint64_t room = capacity;
     for (std::size_t c = copies.size(); c-- > 0;) {
-        if (tables.taken[c * width + room] != 0) {
+        if ((tables.taken[c * row_words + room / 64] >> (room % 64)) & 1) {
             pattern[copies[c].item] += copies[c].times;
             room -= weights[copies[c].item] * copies[c].times;
         }

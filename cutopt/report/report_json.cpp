@@ -25,10 +25,23 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-void write_lengths(const std::vector<std::uint64_t>& lengths, std::ostream& out) {
+void write_runs(const std::vector<PieceRun>& runs, std::ostream& out) {
     out << '[';
-    for (std::size_t i = 0; i < lengths.size(); ++i) out << (i == 0 ? "" : ", ") << units(lengths[i]);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << "{\"length\": " << units(runs[i].length) << ", \"count\": " << runs[i].count << '}';
+    }
     out << ']';
+}
+
+void write_buys(const Job& job, std::ostream& out) {
+    const char* separator = "";
+    out << "  \"buy\": [";
+    for (const StockKind& kind : job.stock) {
+        if (kind.source != Source::bought) continue;
+        out << separator << "{\"length\": " << units(kind.length) << ", \"price\": " << units(kind.price) << '}';
+        separator = ", ";
+    }
+    out << "],\n";
 }
 
 }  // namespace
@@ -36,18 +49,20 @@ void write_lengths(const std::vector<std::uint64_t>& lengths, std::ostream& out)
 void write_json(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
     out << "{\n  \"file\": " << quoted(file) << ",\n  \"mode\": \"" << (job.remnants ? "remnants" : "standard")
         << "\",\n  \"kerf\": " << units(job.kerf) << ",\n";
-    if (!job.remnants) out << "  \"standard_length\": " << units(job.standard_length) << ",\n";
-    if (job.buy) out << "  \"buy\": " << units(*job.buy) << ",\n";
+    if (!job.remnants) out << "  \"standard_length\": " << units(job.stock.front().length) << ",\n";
+    write_buys(job, out);
     out << "  \"stocks\": [";
-    for (std::size_t s = 0; s < plan.stocks.size(); ++s) {
-        const StockUse& stock = plan.stocks[s];
-        out << (s == 0 ? "\n" : ",\n") << "    {\"stock\": " << s + 1 << ", \"kind\": \"" << kind_name(stock.kind)
-            << "\", \"length\": " << units(stock.length) << ", \"pieces\": ";
-        write_lengths(stock.pieces, out);
-        out << ", \"kerf\": " << units(plan.kerf_of(stock)) << ", \"drop\": " << units(plan.drop_of(stock)) << '}';
+    for (std::size_t s = 0; s < plan.cuts.size(); ++s) {
+        const StockCut& cut = plan.cuts[s];
+        const StockKind& kind = job.stock[cut.kind];
+        out << (s == 0 ? "\n" : ",\n") << "    {\"stock\": " << s + 1 << ", \"kind\": \"" << source_name(kind.source)
+            << "\", \"length\": " << units(kind.length) << ", \"count\": " << cut.times << ", \"pieces\": ";
+        write_runs(cut.pieces, out);
+        out << ", \"kerf\": " << units(job.kerf * pieces_on(cut)) << ", \"drop\": "
+            << units(drop_of(cut, kind.length, job.kerf)) << '}';
     }
-    out << (plan.stocks.empty() ? "],\n" : "\n  ],\n") << "  \"unplaced\": ";
-    write_lengths(plan.unplaced, out);
+    out << (plan.cuts.empty() ? "],\n" : "\n  ],\n") << "  \"unplaced\": ";
+    write_runs(plan.unplaced, out);
     out << ",\n  \"objectives\": [";
     for (std::size_t i = 0; i < plan.objectives.size(); ++i) {
         const Objective& o = plan.objectives[i];

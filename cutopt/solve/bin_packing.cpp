@@ -30,30 +30,37 @@ constexpr std::uint64_t most_listed_patterns = 10'000'000;
 // find the plan at the bound in milliseconds, while listing the patterns can take a tenth of a second.
 constexpr int early_dives = 8;
 
+// Best fit decreasing places pieces one by one; above this many it is left to the fill by
+// multiplicity.
+constexpr std::uint64_t most_pieces_one_by_one = 200'000;
+
 std::uint64_t lp_bound(double optimum) { return static_cast<std::uint64_t>(std::ceil(optimum - 1e-6)); }
 
 bool all_zero(const std::vector<std::uint64_t>& demand) {
     return std::all_of(demand.begin(), demand.end(), [](std::uint64_t d) { return d == 0; });
 }
 
-// Takes a pattern, cut down to what is still wanted, into the plan; false when it holds
-// nothing still wanted.
-bool take(const Pattern& pattern, std::vector<std::uint64_t>& demand, std::vector<Pattern>& plan) {
-    Pattern bin(pattern.size(), 0);
-    bool any = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        bin[i] = std::min(pattern[i], demand[i]);
-        demand[i] -= bin[i];
-        any = any || bin[i] > 0;
-    }
-    if (any) plan.push_back(std::move(bin));
-    return any;
-}
-
 std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
     std::vector<ItemType> left = items;
     for (std::size_t i = 0; i < items.size(); ++i) left[i].count = demand[i];
     return left;
+}
+
+std::uint64_t piece_count(const std::vector<std::uint64_t>& demand) {
+    return std::accumulate(demand.begin(), demand.end(), std::uint64_t{0});
+}
+
+// The better of best fit decreasing, which works piece by piece and so only on jobs of moderate
+// size, and the fill by multiplicity, which plans any number of pieces.
+std::vector<Cut> greedy_plan(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                             std::uint64_t capacity, const Deadline& deadline) {
+    std::vector<std::uint64_t> left = demand;
+    std::vector<Cut> best = fill_by_multiplicity(items, left, capacity, deadline);
+    if (piece_count(demand) <= most_pieces_one_by_one) {
+        std::vector<Cut> fitted = best_fit_decreasing(with_counts(items, demand), capacity);
+        if (lengths_of(fitted) < lengths_of(best)) best = std::move(fitted);
+    }
+    return best;
 }
 
 // The pattern to fix next: the one of largest value on the first dive, and on later dives one
@@ -68,32 +75,39 @@ std::size_t choose(const std::vector<double>& values, std::mt19937* random) {
     return near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(*random)];
 }
 
-// Diving: solve the relaxation, take a pattern of large value into the plan, and solve again
-// for what is left; the greedy completion of every partial plan is tried too.
+// Diving: solve the relaxation, take the whole part of every pattern's value into the plan at
+// once (or one copy of a chosen pattern when none is whole), and solve again for what is left;
+// the greedy completion of every partial plan is tried too.
 void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
           const Deadline& deadline, std::mt19937* random) {
     std::vector<std::uint64_t> demand = demands(items);
-    std::vector<Pattern> fixed;
-    while (!all_zero(demand) && !deadline.passed() && best.bins.size() > best.lower_bound) {
+    std::vector<Cut> fixed;
+    while (!all_zero(demand) && !deadline.passed() && best.lengths() > best.lower_bound) {
+        const std::uint64_t fixed_lengths = lengths_of(fixed);
         // The plan must end below the best one: fewer than best - fixed more stock lengths.
-        const double goal = static_cast<double>(best.bins.size()) - 1.0 - static_cast<double>(fixed.size());
+        const double goal = static_cast<double>(best.lengths()) - 1.0 - static_cast<double>(fixed_lengths);
         const auto solution = master.solve(demand, deadline, goal);
-        if (solution.value < 0.0 || fixed.size() + lp_bound(solution.bound) >= best.bins.size()) return;
-        // Whole values are taken all at once; otherwise one copy of a chosen pattern. A pattern
-        // that holds nothing still wanted is not taken.
+        if (solution.value < 0.0 || fixed_lengths + lp_bound(solution.bound) >= best.lengths()) return;
         const std::vector<double> values = master.values();
         const std::size_t before = fixed.size();
         for (std::size_t p = 0; p < values.size(); ++p) {
-            for (auto copies = static_cast<std::uint64_t>(std::floor(values[p] + 1e-9)); copies > 0; --copies) {
-                if (!take(master.patterns()[p], demand, fixed)) break;
-            }
+            const auto whole = static_cast<std::uint64_t>(std::floor(values[p] + 1e-9));
+            if (whole > 0) take_copies(master.patterns()[p], whole, demand, fixed);
         }
-        if (fixed.size() == before && !take(master.patterns()[choose(values, random)], demand, fixed)) return;
-
-        std::vector<Pattern> completed = fixed;
-        for (Pattern& bin : best_fit_decreasing(with_counts(items, demand), capacity)) completed.push_back(std::move(bin));
-        if (completed.size() < best.bins.size()) best.bins = std::move(completed);
+        if (fixed.size() == before) {
+            take_copies(master.patterns()[choose(values, random)], 1, demand, fixed);
+            if (fixed.size() == before) return;
+        }
+        std::vector<Cut> completed = fixed;
+        for (Cut& cut : greedy_plan(items, demand, capacity, deadline)) completed.push_back(std::move(cut));
+        if (lengths_of(completed) < best.lengths()) best.cuts = merged(std::move(completed));
     }
+}
+
+std::vector<Cut> as_cuts(const std::vector<Pattern>& bins) {
+    std::vector<Cut> cuts;
+    for (const Pattern& bin : bins) cuts.push_back({0, sparse(bin), 1});
+    return merged(std::move(cuts));
 }
 
 // A plan with exactly as many stock lengths as the bound can only use patterns that waste at most
@@ -102,14 +116,14 @@ void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t ca
 void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
                                const Deadline& deadline) {
     const std::uint64_t total = total_size(items);
-    while (best.bins.size() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
+    while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
         const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
         if (!patterns || patterns->size() * best.lower_bound > most_listed_patterns) return;
         // Half the time left at most: where the search cannot settle it, the dives may still find the plan.
         const Deadline share(0.5 * deadline.seconds_left());
         Completion plan = fill_lengths(items, capacity, best.lower_bound, *patterns, share);
         if (!plan.bins.empty()) {
-            best.bins = std::move(plan.bins);
+            best.cuts = as_cuts(plan.bins);
             return;
         }
         if (!plan.complete) return;
@@ -120,12 +134,12 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
                       double time_limit_s) {
     Packing best;
-    best.bins = best_fit_decreasing(items, capacity);
+    best.cuts = greedy_plan(items, demands(items), capacity, deadline);
     best.lower_bound = combinatorial_bound(items, capacity);
-    if (best.bins.size() <= best.lower_bound || capacity > largest_table) return best;
+    if (best.lengths() <= best.lower_bound || capacity > largest_table) return best;
 
     MasterLp master(items, capacity);
-    for (const Pattern& bin : best.bins) master.add_pattern(bin);
+    for (const Cut& cut : best.cuts) master.add_pattern(cut.pieces);
     const std::vector<std::uint64_t> demand = demands(items);
     // The relaxation is solved first, until its bound on whole lengths is settled: that bound, and a
     // good start for the dives.
@@ -134,16 +148,16 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     dive(master, items, capacity, best, deadline, nullptr);
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
     // A few dives first: they often find a plan at the bound sooner than listing the patterns.
-    for (int tries = 0; tries < early_dives && best.bins.size() > best.lower_bound; ++tries) {
+    for (int tries = 0; tries < early_dives && best.lengths() > best.lower_bound; ++tries) {
         dive(master, items, capacity, best, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
-    while (best.bins.size() > best.lower_bound && deadline.seconds_left() > 0.25 * time_limit_s) {
+    while (best.lengths() > best.lower_bound && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
-    if (best.bins.size() > best.lower_bound && !deadline.passed()) {
-        auto plan = best_over_patterns(master.patterns(), demand, best.bins.size(), deadline);
-        if (!plan.bins.empty()) best.bins = std::move(plan.bins);
+    if (best.lengths() > best.lower_bound && !deadline.passed()) {
+        auto plan = best_over_patterns(master.patterns(), demand, best.lengths(), deadline);
+        if (!plan.cuts.empty()) best.cuts = merged(std::move(plan.cuts));
     }
     return best;
 }
@@ -154,6 +168,14 @@ std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
     std::vector<std::uint64_t> demand;
     for (const ItemType& item : items) demand.push_back(item.count);
     return demand;
+}
+
+std::vector<Piece> sparse(const Pattern& pattern) {
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] > 0) pieces.push_back({i, pattern[i]});
+    }
+    return pieces;
 }
 
 std::uint64_t total_size(const std::vector<ItemType>& items) {
@@ -182,20 +204,26 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
 
     Packing result;
     result.lower_bound = packed.lower_bound;
-    for (const Pattern& bin : packed.bins) {
-        Pattern full(items.size(), 0);
-        for (std::size_t j = 0; j < bin.size(); ++j) full[original[j]] = bin[j];
-        result.bins.push_back(std::move(full));
+    for (Cut cut : packed.cuts) {
+        for (Piece& piece : cut.pieces) piece.type = original[piece.type];
+        result.cuts.push_back(std::move(cut));
     }
-    // Pieces of no length ride along on the first stock length, which exists if anything is cut.
+    // Pieces of no length ride along on one stock length, which exists if anything is cut.
+    Cut carrier{0, {}, 1};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].size == 0 && items[i].count > 0) {
-            if (result.bins.empty()) result.bins.emplace_back(items.size(), 0);
-            result.bins.front()[i] += items[i].count;
-        }
+        if (items[i].size == 0 && items[i].count > 0) carrier.pieces.push_back({i, items[i].count});
     }
-    if (result.lower_bound == 0 && !result.bins.empty()) result.lower_bound = 1;
-    result.proven = result.bins.size() == result.lower_bound;
+    if (!carrier.pieces.empty()) {
+        if (!result.cuts.empty()) {
+            const Cut& first = result.cuts.front();
+            carrier.pieces.insert(carrier.pieces.end(), first.pieces.begin(), first.pieces.end());
+            if (--result.cuts.front().times == 0) result.cuts.erase(result.cuts.begin());
+        }
+        result.cuts.push_back(std::move(carrier));
+        result.cuts = merged(std::move(result.cuts));
+    }
+    if (result.lower_bound == 0 && !result.cuts.empty()) result.lower_bound = 1;
+    result.proven = result.lengths() == result.lower_bound;
     return result;
 }
 

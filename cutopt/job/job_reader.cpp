@@ -1,0 +1,125 @@
+#include "job_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "byte_source.h"
+#include "cut_file.h"
+#include "data_file.h"
+#include "../remnant/job_reader.h"
+
+namespace cutopt {
+
+namespace {
+
+using Counts = std::map<std::uint64_t, std::uint64_t, std::greater<>>;
+
+// Lengths below 2^32 thousandths and piece totals below 2^62 keep every sum the planner forms
+// within 64 bits.
+constexpr std::uint64_t length_limit = std::uint64_t{1} << 32;
+constexpr std::uint64_t total_limit = std::uint64_t{1} << 62;
+
+std::vector<PieceGroup> grouped(const Counts& counts) {
+    std::vector<PieceGroup> groups;
+    for (const auto& [length, count] : counts) groups.push_back({length, count});
+    return groups;
+}
+
+// The first line of a reader's message, without its program's prefixes.
+std::string first_line(std::string text) {
+    for (const std::string prefix : {"BADDATFILE : ", "NOINPUT : "}) {
+        if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+void add_buys(const Options& options, Job& job) {
+    for (const Buy& buy : options.buys) {
+        job.stock.push_back({Source::bought, buy.length, std::nullopt, buy.price.value_or(buy.length), buy.price.has_value()});
+    }
+}
+
+// Pieces and their kerf, added up over the whole job, must stay within what the planner sums.
+std::optional<DataError> too_long_in_all(const Job& job) {
+    std::uint64_t total = 0;
+    for (const PieceGroup& group : job.pieces) {
+        const std::uint64_t size = group.length + job.kerf;
+        if (size > 0 && group.count > (total_limit - total) / size) {
+            return DataError{0, "the pieces are too long in all to plan (2^62 thousandths at most)"};
+        }
+        total += size * group.count;
+    }
+    return std::nullopt;
+}
+
+std::variant<Job, DataError> read_standard(const Options& options) {
+    auto file = sawplan::open_data_file(options.file);
+    if (!file) return DataError{0, "cannot open the data file"};
+    Counts counts;
+    // With lengths to buy, a piece longer than the standard length may still fit one of them.
+    auto read = sawplan::read_cut_lines(
+        std::move(*file), options.file,
+        [&counts](std::uint32_t count, std::uint32_t length) {
+            if (count > 0) counts[length] += count;
+        },
+        !options.buys.empty());
+    if (const auto* fatal = std::get_if<sawplan::Fatal>(&read)) return DataError{fatal->line, first_line(fatal->text)};
+    Job job;
+    job.kerf = options.kerf;
+    const std::uint64_t standard = std::get<std::uint32_t>(read);
+    job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});
+    add_buys(options, job);
+    job.pieces = grouped(counts);
+    if (auto error = too_long_in_all(job)) return *error;
+    return job;
+}
+
+// Remnant files hold single-precision reals; plans work in the nearest whole thousandths.
+std::optional<std::uint64_t> thousandths(float length) {
+    const double scaled = std::round(static_cast<double>(length) * 1000.0);
+    if (!(scaled >= 0.0 && scaled < static_cast<double>(length_limit))) return std::nullopt;
+    return static_cast<std::uint64_t>(scaled);
+}
+
+const char* const length_range = "must be at least 0 and below 4294967.296";
+
+std::variant<Job, DataError> read_remnants(const Options& options) {
+    auto file = remnant::open_file_source(options.file);
+    if (!file) return DataError{0, "cannot open the data file"};
+    auto read = remnant::read_remnant_file(*file);
+    if (const auto* stop = std::get_if<remnant::Stop>(&read)) return DataError{stop->line, first_line(stop->message)};
+    const auto& data = std::get<remnant::Job>(read);
+    Job job;
+    job.remnants = true;
+    const auto kerf = thousandths(data.kerf);
+    if (!kerf) return DataError{0, std::string("the kerf ") + length_range};
+    job.kerf = *kerf;
+    Counts remnants;
+    for (const float length : data.remnants) {
+        const auto rounded = thousandths(length);
+        if (!rounded) return DataError{0, std::string("a remnant length ") + length_range};
+        if (*rounded > 0) ++remnants[*rounded];
+    }
+    for (const auto& [length, count] : remnants) job.stock.push_back({Source::remnant, length, count, 0, false});
+    add_buys(options, job);
+    Counts pieces;
+    for (const auto& type : data.pieces) {
+        if (type.count <= 0) continue;
+        const auto rounded = thousandths(type.length);
+        if (!rounded) return DataError{0, std::string("a piece length ") + length_range};
+        pieces[*rounded] += static_cast<std::uint64_t>(type.count);
+    }
+    job.pieces = grouped(pieces);
+    if (auto error = too_long_in_all(job)) return *error;
+    return job;
+}
+
+}  // namespace
+
+std::variant<Job, DataError> read_job(const Options& options) {
+    return options.remnants ? read_remnants(options) : read_standard(options);
+}
+
+}  // namespace cutopt

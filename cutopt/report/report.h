@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "../job/job.h"
+#include "../options.h"
+#include "../solve/plan.h"
+
+namespace cutopt {
+
+const char* source_name(Source source);
+
+// An objective's value or bound as printed: a length with three decimals, or a count.
+std::string objective_figure(const Objective& objective, std::uint64_t value);
+
+// Pieces of a cut as "2 x 30.000 + 12.500": runs of one length counted, longest first.
+std::string runs_text(const std::vector<PieceRun>& runs, const char* separator);
+
+// The cutting list for the saw: every pattern once with how many stock lengths are cut so, the
+// pieces left over, and every objective with its bound.
+void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
+
+// One record per piece cut (and per piece left over), with its stock length, written as it goes.
+void write_csv(const Plan& plan, const Job& job, std::ostream& out);
+
+// The whole plan as one JSON object, every pattern once with its count.
+void write_json(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
+
+// A cutting diagram: every pattern a bar to scale, with how many stock lengths are cut so.
+void write_svg(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
+
+void write_plan(Format format, const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
+
+}  // namespace cutopt

@@ -1,0 +1,206 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <tuple>
+
+#include "bin_packing.h"
+#include "deadline.h"
+#include "staged.h"
+
+namespace cutopt {
+
+namespace {
+
+// The job as the solver sees it: the pieces a stock kind can hold, as items of their length
+// plus the kerf, and the pieces that ride along or fit nowhere.
+struct Items {
+    std::vector<ItemType> items;
+    std::vector<std::size_t> group;  // the job's piece group of each item
+    std::vector<bool> forced;        // some kind to buy holds it, so it must be cut
+    std::uint64_t riders = 0;        // pieces of no length with no kerf, carried by any cut
+    std::vector<PieceRun> unplaced;
+};
+
+bool holds(const StockKind& kind, std::uint64_t size) {
+    return kind.length >= size && kind.available.value_or(1) > 0;
+}
+
+Items items_of(const Job& job) {
+    Items out;
+    for (std::size_t g = 0; g < job.pieces.size(); ++g) {
+        const PieceGroup& group = job.pieces[g];
+        const std::uint64_t size = group.length + job.kerf;
+        if (size == 0) {
+            out.riders += group.count;
+            continue;
+        }
+        const auto fits = [&](const StockKind& kind) { return holds(kind, size); };
+        if (std::ranges::none_of(job.stock, fits)) {
+            out.unplaced.push_back({group.length, group.count});
+            continue;
+        }
+        out.items.push_back({size, group.count});
+        out.group.push_back(g);
+        out.forced.push_back(std::ranges::any_of(job.stock, [&](const StockKind& kind) { return !kind.available && fits(kind); }));
+    }
+    return out;
+}
+
+std::size_t unlimited_kinds(const Job& job) {
+    return static_cast<std::size_t>(std::ranges::count_if(job.stock, [](const StockKind& kind) { return !kind.available; }));
+}
+
+std::string lengths_name(const StockKind& kind) {
+    return kind.source == Source::standard ? "standard lengths" : "bought lengths";
+}
+
+// The objectives in order, as stages over the items.
+std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& items) {
+    std::vector<std::pair<Objective, Stage>> stages;
+    const std::size_t kinds = job.stock.size(), n = items.items.size();
+    if (const std::size_t unlimited = unlimited_kinds(job); unlimited > 0) {
+        Stage stage{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false};
+        std::string name = "stock price";
+        for (std::size_t k = 0; k < kinds; ++k) {
+            if (job.stock[k].available) continue;
+            stage.kind_cost[k] = unlimited == 1 ? 1 : job.stock[k].price;
+            if (unlimited == 1) name = lengths_name(job.stock[k]);
+        }
+        stages.push_back({{name, unlimited > 1, false}, stage});
+    }
+    if (job.remnants) {
+        Stage placed{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), true};
+        for (std::size_t i = 0; i < n; ++i) placed.item_cost[i] = job.pieces[items.group[i]].length;
+        stages.push_back({{"placed length", true, true}, placed});
+        Stage cut{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false};
+        for (std::size_t k = 0; k < kinds; ++k) cut.kind_cost[k] = job.stock[k].source == Source::remnant ? job.stock[k].length : 0;
+        stages.push_back({{"remnant length cut", true, false}, cut});
+    }
+    return stages;
+}
+
+StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
+                 const Deadline& deadline, double time_limit_s) {
+    const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
+    if (!one_kind_to_buy || items.items.empty()) {
+        StagedProblem problem{items.items, items.forced, {}, {}};
+        for (const StockKind& kind : job.stock) problem.kinds.push_back({kind.length, kind.available});
+        for (const auto& stage : stages) problem.stages.push_back(stage.second);
+        return solve_staged(problem, deadline);
+    }
+    // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
+    Packing packing = pack_fewest(items.items, job.stock.front().length, time_limit_s);
+    StagedPlan plan{std::move(packing.cuts), {}};
+    plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven});
+    for (std::size_t s = 1; s < stages.size(); ++s) {
+        const std::uint64_t value = stage_value(stages[s].second, plan.cuts);
+        plan.stages.push_back({value, value, true});  // every piece is cut, no remnant is
+    }
+    return plan;
+}
+
+// Pieces of no length ride along on one stock length that is cut anyway; with none, on a length
+// of the first kind to buy (which it returns), or else they are left over.
+std::optional<std::size_t> carry_riders(const Job& job, const Items& items, std::vector<Cut>& cuts,
+                                        std::vector<PieceRun>& unplaced) {
+    if (items.riders == 0) return std::nullopt;
+    const std::size_t rider_type = items.items.size();
+    std::optional<std::size_t> bought;
+    if (cuts.empty()) {
+        const auto kind = std::ranges::find_if(job.stock, [](const StockKind& k) { return !k.available; });
+        if (kind == job.stock.end()) {
+            unplaced.push_back({0, items.riders});
+            return std::nullopt;
+        }
+        bought = static_cast<std::size_t>(kind - job.stock.begin());
+        cuts.push_back({*bought, {}, 1});
+    } else if (cuts.front().times > 1) {
+        --cuts.front().times;
+        cuts.insert(cuts.begin(), Cut{cuts.front().stock, cuts.front().pieces, 1});
+    }
+    cuts.front().pieces.push_back({rider_type, items.riders});
+    return bought;
+}
+
+std::vector<StockCut> stock_cuts(const Job& job, const Items& items, const std::vector<Cut>& cuts) {
+    std::vector<StockCut> out;
+    for (const Cut& cut : cuts) {
+        StockCut stock{cut.stock, cut.times, {}};
+        std::vector<Piece> pieces = cut.pieces;
+        std::ranges::sort(pieces, {}, &Piece::type);  // item order is longest first; riders last
+        for (const Piece& piece : pieces) {
+            const std::uint64_t length = piece.type < items.items.size() ? job.pieces[items.group[piece.type]].length : 0;
+            stock.pieces.push_back({length, piece.copies});
+        }
+        out.push_back(std::move(stock));
+    }
+    // The plan reads best by stock kind, the longest stock lengths and the fullest patterns first.
+    const auto order = [&](const StockCut& c) {
+        const StockKind& kind = job.stock[c.kind];
+        return std::tuple(static_cast<int>(kind.source), ~kind.length, c.kind);
+    };
+    std::ranges::stable_sort(out, [&](const StockCut& a, const StockCut& b) {
+        if (order(a) != order(b)) return order(a) < order(b);
+        return std::ranges::lexicographical_compare(a.pieces, b.pieces, [](const PieceRun& x, const PieceRun& y) {
+            return std::tie(x.length, x.count) > std::tie(y.length, y.count);
+        });
+    });
+    return out;
+}
+
+// Pieces the plan leaves over: those that fit nowhere and those a counted kind could hold but
+// the plan did not place.
+std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::vector<Cut>& cuts) {
+    std::vector<PieceRun> unplaced = items.unplaced;
+    std::vector<std::uint64_t> placed(items.items.size(), 0);
+    for (const Cut& cut : cuts) {
+        for (const Piece& piece : cut.pieces) {
+            if (piece.type < placed.size()) placed[piece.type] += piece.copies * cut.times;
+        }
+    }
+    for (std::size_t i = 0; i < items.items.size(); ++i) {
+        if (placed[i] < items.items[i].count) unplaced.push_back({job.pieces[items.group[i]].length, items.items[i].count - placed[i]});
+    }
+    std::ranges::sort(unplaced, std::greater<>(), &PieceRun::length);
+    return unplaced;
+}
+
+}  // namespace
+
+Plan make_plan(const Job& job, double time_limit_s) {
+    // CBC notices its time limit only between steps of its search: a margin keeps the whole run
+    // within the limit.
+    const Deadline deadline(0.9 * time_limit_s);
+    const Items items = items_of(job);
+    const auto stages = stages_of(job, items);
+    StagedPlan solved = solve(job, items, stages, deadline, time_limit_s);
+    Plan plan;
+    plan.unplaced = left_over(job, items, solved.cuts);
+    const auto carrier = carry_riders(job, items, solved.cuts, plan.unplaced);
+    std::ranges::sort(plan.unplaced, std::greater<>(), &PieceRun::length);
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        Objective objective = stages[s].first;
+        objective.value = solved.stages[s].value;
+        objective.bound = solved.stages[s].bound;
+        objective.proven = solved.stages[s].proven;
+        plan.objectives.push_back(std::move(objective));
+    }
+    if (carrier && !stages.empty()) {
+        // A length bought only to carry pieces of no length costs like any other, and some
+        // length must be: the cheapest is the bound.
+        Objective& first = plan.objectives.front();
+        first.value += stages.front().second.kind_cost[*carrier];
+        std::uint64_t cheapest = first.value;
+        for (std::size_t k = 0; k < job.stock.size(); ++k) {
+            if (!job.stock[k].available) cheapest = std::min(cheapest, stages.front().second.kind_cost[k]);
+        }
+        first.bound = cheapest;
+        first.proven = first.bound == first.value;
+    }
+    plan.cuts = stock_cuts(job, items, solved.cuts);
+    return plan;
+}
+
+}  // namespace cutopt

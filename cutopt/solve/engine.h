@@ -1,0 +1,13 @@
+#pragma once
+
+#include "../job/job.h"
+#include "plan.h"
+
+namespace cutopt {
+
+// The best plan for the job within the time limit, with every objective's bound. Objectives in
+// order: the least price of stock bought (the fewest lengths when there is one kind to buy);
+// for remnant files then the most piece length placed and the least remnant length cut into.
+Plan make_plan(const Job& job, double time_limit_s);
+
+}  // namespace cutopt

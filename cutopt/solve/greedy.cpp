@@ -1,0 +1,146 @@
+#include "greedy.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <map>
+#include <numeric>
+
+namespace cutopt {
+
+namespace {
+
+std::vector<std::size_t> longest_first(const std::vector<ItemType>& items) {
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].size > items[b].size; });
+    return order;
+}
+
+struct Copy {
+    std::size_t item;
+    std::uint64_t times;
+};
+
+// Counts split into 0-1 copies of 1, 2, 4, ... pieces, longest items first, so that any count
+// up to the demand is a choice of copies and a fill prefers long pieces.
+std::vector<Copy> split_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                               std::uint64_t capacity) {
+    std::vector<Copy> copies;
+    for (const std::size_t i : longest_first(items)) {
+        if (items[i].size == 0) continue;
+        std::uint64_t left = std::min(demand[i], capacity / items[i].size);
+        for (std::uint64_t times = 1; left > 0; times *= 2) {
+            const std::uint64_t take = std::min(times, left);
+            copies.push_back({i, take});
+            left -= take;
+        }
+    }
+    return copies;
+}
+
+// Longest first: as many of each item as still fit.
+Pattern first_fit_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                          std::uint64_t capacity) {
+    Pattern pattern(items.size(), 0);
+    std::uint64_t room = capacity;
+    for (const std::size_t i : longest_first(items)) {
+        if (items[i].size == 0 || items[i].size > room) continue;
+        pattern[i] = std::min(demand[i], room / items[i].size);
+        room -= pattern[i] * items[i].size;
+    }
+    return pattern;
+}
+
+// How many stock lengths alike the pattern can cut before some item runs short.
+std::uint64_t repeats(const Pattern& pattern, const std::vector<std::uint64_t>& demand) {
+    std::uint64_t times = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] > 0) times = std::min(times, demand[i] / pattern[i]);
+    }
+    return times;
+}
+
+}  // namespace
+
+std::vector<Cut> best_fit_decreasing(const std::vector<ItemType>& items, std::uint64_t capacity) {
+    std::vector<std::vector<Piece>> bins;
+    std::multimap<std::uint64_t, std::size_t> by_room;  // room left -> bin
+    for (const std::size_t type : longest_first(items)) {
+        const std::uint64_t size = items[type].size;
+        for (std::uint64_t n = 0; n < items[type].count; ++n) {
+            auto fit = by_room.lower_bound(size);
+            std::size_t bin = bins.size();
+            std::uint64_t room = capacity;
+            if (fit != by_room.end()) {
+                bin = fit->second;
+                room = fit->first;
+                by_room.erase(fit);
+            } else {
+                bins.emplace_back();
+            }
+            // Types are placed one after another, so a bin's last entry is the type, if it has it.
+            if (bins[bin].empty() || bins[bin].back().type != type) bins[bin].push_back({type, 0});
+            ++bins[bin].back().copies;
+            by_room.emplace(room - size, bin);
+        }
+    }
+    std::vector<Cut> cuts;
+    for (auto& bin : bins) cuts.push_back({0, std::move(bin), 1});
+    return merged(std::move(cuts));
+}
+
+// A subset sum over a bit table: copy by copy, every load reachable with it is marked, and the
+// first copy that reached each load is kept. That copy's predecessor load was reached by earlier
+// copies only, so walking back from the fullest load uses each copy at most once.
+Pattern fullest_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                        std::uint64_t capacity) {
+    const std::vector<Copy> copies = split_counts(items, demand, capacity);
+    const std::size_t words = static_cast<std::size_t>(capacity / 64 + 1);
+    std::vector<std::uint64_t> reach(words, 0);
+    reach[0] = 1;
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(capacity) + 1, 0);
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        const std::uint64_t w = items[copies[c].item].size * copies[c].times;
+        const std::size_t word_shift = static_cast<std::size_t>(w / 64);
+        const unsigned bit_shift = static_cast<unsigned>(w % 64);
+        for (std::size_t k = words; k-- > word_shift;) {
+            std::uint64_t shifted = reach[k - word_shift] << bit_shift;
+            if (bit_shift != 0 && k > word_shift) shifted |= reach[k - word_shift - 1] >> (64 - bit_shift);
+            std::uint64_t fresh = shifted & ~reach[k];
+            if (k == words - 1 && (capacity + 1) % 64 != 0) fresh &= (std::uint64_t{1} << ((capacity + 1) % 64)) - 1;
+            reach[k] |= fresh;
+            for (; fresh != 0; fresh &= fresh - 1) {
+                first[k * 64 + static_cast<std::size_t>(std::countr_zero(fresh))] = static_cast<std::uint32_t>(c);
+            }
+        }
+        if ((reach[capacity / 64] >> (capacity % 64)) & 1) break;
+    }
+    std::uint64_t load = capacity;
+    while (((reach[load / 64] >> (load % 64)) & 1) == 0) --load;
+    Pattern pattern(items.size(), 0);
+    while (load > 0) {
+        const Copy& copy = copies[first[load]];
+        pattern[copy.item] += copy.times;
+        load -= items[copy.item].size * copy.times;
+    }
+    return pattern;
+}
+
+std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand,
+                                      std::uint64_t capacity, const Deadline& deadline, std::uint64_t most_lengths) {
+    std::vector<Cut> cuts;
+    while (most_lengths > 0) {
+        const bool exact = capacity <= largest_fill_table && !deadline.passed();
+        const Pattern pattern = exact ? fullest_pattern(items, demand, capacity) : first_fit_pattern(items, demand, capacity);
+        const std::vector<Piece> pieces = sparse(pattern);
+        if (pieces.empty()) break;
+        const std::uint64_t times = std::min(repeats(pattern, demand), most_lengths);
+        most_lengths -= times;
+        for (const Piece& piece : pieces) demand[piece.type] -= piece.copies * times;
+        cuts.push_back({0, pieces, times});
+    }
+    return cuts;
+}
+
+}  // namespace cutopt

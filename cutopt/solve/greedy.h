@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "bin_packing.h"
+#include "deadline.h"
+
+namespace cutopt {
+
+// Best fit decreasing: every piece, longest first, into the fullest stock length that holds it.
+// It works piece by piece, so callers keep it to jobs of moderate size.
+std::vector<Cut> best_fit_decreasing(const std::vector<ItemType>& items, std::uint64_t capacity);
+
+// Fills one stock length as full as the pieces still wanted allow (an exact subset sum over the
+// capacity where a table fits, else longest first), then cuts as many lengths alike as the
+// demands allow, and again for what is left. Its work grows with the distinct patterns, not with
+// the pieces, so it plans any number of pieces. Past the deadline it fills longest first only.
+// At most `most_lengths` stock lengths are cut; the demands are lowered by what the cuts hold.
+std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand,
+                                      std::uint64_t capacity, const Deadline& deadline,
+                                      std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
+
+// The fullest single pattern for the demands: at most demand[i] of item i within the capacity.
+// The capacity must be small enough for a table over it.
+Pattern fullest_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                        std::uint64_t capacity);
+
+// Patterns over a table of the capacity are only filled exactly up to this capacity.
+inline constexpr std::uint64_t largest_fill_table = 4'000'000;
+
+}  // namespace cutopt

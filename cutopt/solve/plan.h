@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cutopt {
+
+// Pieces of one length, and how many.
+struct PieceRun {
+    std::uint64_t length = 0;
+    std::uint64_t count = 0;
+};
+
+// Stock lengths of one kind cut alike: the pieces each of them gives, longest first, and how
+// many lengths are cut so. Every piece also takes the kerf.
+struct StockCut {
+    std::size_t kind = 0;  // into the job's stock kinds
+    std::uint64_t times = 0;
+    std::vector<PieceRun> pieces;
+};
+
+// One objective of the plan: its value, the bound no plan can pass, and whether they meet.
+struct Objective {
+    std::string name;        // "standard lengths", "bought lengths", "stock price", "placed length", "remnant length cut"
+    bool is_length = false;  // value and bound are thousandths, printed with three decimals
+    bool maximised = false;
+    std::uint64_t value = 0;
+    std::uint64_t bound = 0;
+    bool proven = false;
+};
+
+struct Plan {
+    std::vector<StockCut> cuts;
+    std::vector<PieceRun> unplaced;       // pieces no stock kind can hold, or left over; longest first
+    std::vector<Objective> objectives;    // in the order they were optimised
+
+    bool proven() const {
+        for (const Objective& o : objectives) {
+            if (!o.proven) return false;
+        }
+        return true;
+    }
+};
+
+// How many pieces one stock length of the cut gives.
+std::uint64_t pieces_on(const StockCut& cut);
+
+// What is left of one stock length of the given length after the cut's pieces and their kerf.
+std::uint64_t drop_of(const StockCut& cut, std::uint64_t length, std::uint64_t kerf);
+
+}  // namespace cutopt

@@ -1,0 +1,214 @@
+#include "staged.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "greedy.h"
+#include "restricted_ip.h"
+#include "stock_lp.h"
+#include "stock_ip.h"
+
+namespace cutopt {
+
+namespace {
+
+// Patterns listed for a proof by search over them, at most: beyond, CBC only looks for plans.
+constexpr std::size_t most_enumerated = 20'000;
+
+std::uint64_t gcd_of_costs(const Stage& stage) {
+    std::uint64_t g = 0;
+    for (const auto c : stage.kind_cost) g = std::gcd(g, c);
+    for (const auto c : stage.item_cost) g = std::gcd(g, c);
+    return g == 0 ? 1 : g;
+}
+
+// The least multiple of g at or above x, and the greatest at or below it, for x >= 0.
+std::uint64_t ceil_to(double x, std::uint64_t g) {
+    if (x <= 0.0) return 0;
+    return static_cast<std::uint64_t>(std::ceil(x / static_cast<double>(g))) * g;
+}
+std::uint64_t floor_to(double x, std::uint64_t g) {
+    if (x <= 0.0) return 0;
+    return static_cast<std::uint64_t>(std::floor(x / static_cast<double>(g))) * g;
+}
+
+// Before any relaxation: nothing below 0 for a least, and every piece that fits for a most.
+std::uint64_t trivial_bound(const StagedProblem& problem, const Stage& stage) {
+    if (!stage.maximise) return 0;
+    std::uint64_t most = 0;
+    for (std::size_t i = 0; i < problem.items.size(); ++i) most += stage.item_cost[i] * problem.items[i].count;
+    return most;
+}
+
+// Best fit for the pieces still wanted: counted kinds first, longest first, as far as they go,
+// then the forced pieces left on the kinds to buy, cheapest per capacity first.
+std::vector<Cut> greedy_start(const StagedProblem& problem, std::vector<std::uint64_t>& demand,
+                              std::vector<std::uint64_t> available, const Deadline& deadline) {
+    std::vector<std::size_t> counted, unlimited;
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) (problem.kinds[k].available ? counted : unlimited).push_back(k);
+    std::ranges::sort(counted, std::greater<>(), [&](std::size_t k) { return problem.kinds[k].capacity; });
+    const Stage& first = problem.stages.front();
+    std::ranges::sort(unlimited, {}, [&](std::size_t k) {
+        return static_cast<double>(first.kind_cost[k]) / static_cast<double>(problem.kinds[k].capacity);
+    });
+    std::vector<Cut> cuts;
+    const auto fill = [&](std::size_t k, std::vector<std::uint64_t>& wanted, std::uint64_t most) {
+        for (Cut cut : fill_by_multiplicity(problem.items, wanted, problem.kinds[k].capacity, deadline, most)) {
+            cut.stock = k;
+            cuts.push_back(std::move(cut));
+        }
+    };
+    for (const std::size_t k : counted) {
+        const std::uint64_t before = lengths_of(cuts);
+        fill(k, demand, available[k]);
+        available[k] -= lengths_of(cuts) - before;
+    }
+    std::vector<std::uint64_t> forced(demand.size(), 0);
+    for (std::size_t i = 0; i < demand.size(); ++i) {
+        if (problem.forced[i]) std::swap(forced[i], demand[i]);
+    }
+    for (const std::size_t k : unlimited) fill(k, forced, std::numeric_limits<std::uint64_t>::max());
+    for (std::size_t i = 0; i < demand.size(); ++i) demand[i] += forced[i];
+    return cuts;
+}
+
+std::vector<std::uint64_t> counts_available(const StagedProblem& problem) {
+    std::vector<std::uint64_t> available;
+    for (const KindOfStock& kind : problem.kinds) available.push_back(kind.available.value_or(0));
+    return available;
+}
+
+using Held = std::pair<std::size_t, std::uint64_t>;  // a stage and the value it is held at
+
+// Every forced piece cut, no piece cut twice, no counted kind used past its count, no stock
+// length over-filled, and every held stage at its value or better.
+bool valid(const StagedProblem& problem, const std::vector<Cut>& cuts, const std::vector<Held>& held) {
+    std::vector<std::uint64_t> placed(problem.items.size(), 0), used(problem.kinds.size(), 0);
+    for (const Cut& cut : cuts) {
+        std::uint64_t load = 0;
+        for (const Piece& piece : cut.pieces) {
+            load += piece.copies * problem.items[piece.type].size;
+            placed[piece.type] += piece.copies * cut.times;
+        }
+        if (load > problem.kinds[cut.stock].capacity) return false;
+        used[cut.stock] += cut.times;
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i] > problem.items[i].count || (problem.forced[i] && placed[i] < problem.items[i].count)) return false;
+    }
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        if (problem.kinds[k].available && used[k] > *problem.kinds[k].available) return false;
+    }
+    return std::ranges::all_of(held, [&](const Held& h) {
+        const Stage& stage = problem.stages[h.first];
+        const std::uint64_t value = stage_value(stage, cuts);
+        return stage.maximise ? value >= h.second : value <= h.second;
+    });
+}
+
+bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut>& b) {
+    return stage.maximise ? stage_value(stage, a) > stage_value(stage, b) : stage_value(stage, a) < stage_value(stage, b);
+}
+
+// The whole part of every pattern's value in the relaxation, taken at once, and the greedy
+// start for what is left: how large jobs get plans near their bound.
+std::vector<Cut> rounded(const StagedProblem& problem, const StockLp& lp, const Deadline& deadline) {
+    std::vector<std::uint64_t> demand = demands(problem.items);
+    std::vector<std::uint64_t> available = counts_available(problem);
+    std::vector<Cut> cuts;
+    const std::vector<double> values = lp.values();
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        const auto& column = lp.columns()[c];
+        auto whole = static_cast<std::uint64_t>(std::floor(values[c] + 1e-9));
+        if (problem.kinds[column.kind].available) {
+            whole = std::min(whole, available[column.kind]);
+            available[column.kind] -= whole;
+        }
+        if (whole == 0) continue;
+        const std::size_t before = cuts.size();
+        take_copies(column.pieces, whole, demand, cuts);
+        for (std::size_t k = before; k < cuts.size(); ++k) cuts[k].stock = column.kind;
+    }
+    for (Cut& cut : greedy_start(problem, demand, available, deadline)) cuts.push_back(std::move(cut));
+    return merged(std::move(cuts));
+}
+
+}  // namespace
+
+std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
+    std::uint64_t value = 0;
+    for (const Cut& cut : cuts) {
+        std::uint64_t one = stage.kind_cost[cut.stock];
+        for (const Piece& piece : cut.pieces) one += stage.item_cost[piece.type] * piece.copies;
+        value += one * cut.times;
+    }
+    return value;
+}
+
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) {
+    StagedPlan plan;
+    if (problem.items.empty()) {
+        plan.stages.assign(problem.stages.size(), StageResult{0, 0, true});
+        return plan;
+    }
+    std::vector<std::uint64_t> demand = demands(problem.items);
+    std::vector<Cut> best = merged(greedy_start(problem, demand, counts_available(problem), deadline));
+    StockLp lp(problem);
+    for (const Cut& cut : best) lp.add_column(cut.stock, cut.pieces);
+    std::vector<Held> held;
+    for (std::size_t s = 0; s < problem.stages.size(); ++s) {
+        const Stage& stage = problem.stages[s];
+        const Deadline share(deadline.seconds_left() / static_cast<double>(problem.stages.size() - s));
+        const Deadline pricing(0.5 * share.seconds_left());
+        const StockLp::Bound relaxed = lp.solve(s, pricing);
+        const std::uint64_t g = gcd_of_costs(stage);
+        StageResult result;
+        result.bound = trivial_bound(problem, stage);
+        if (relaxed.valid) {
+            const double tolerance = 1e-9 * (1.0 + std::abs(relaxed.value)) + 1e-6;
+            result.bound = stage.maximise ? std::min(result.bound, floor_to(relaxed.value + tolerance, g))
+                                          : ceil_to(relaxed.value - tolerance, g);
+            std::vector<Cut> candidate = rounded(problem, lp, share);
+            if (valid(problem, candidate, held) && better(stage, candidate, best)) best = std::move(candidate);
+        }
+        // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
+        // the fewer patterns a better one could use. Then, with all those patterns among the
+        // columns, its search is a proof.
+        const auto improve = [&](const Deadline& until) {
+            for (const Cut& cut : best) lp.add_column(cut.stock, cut.pieces);
+            ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until);
+            if (!search.cuts.empty() && valid(problem, search.cuts, held) && better(stage, search.cuts, best)) {
+                best = search.cuts;
+            }
+            return search;
+        };
+        if (stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.3 * share.seconds_left()));
+        if (stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
+            if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
+                lp.add_columns(*within);
+                const ColumnSearch search = improve(share);
+                const double sign = stage.maximise ? -1.0 : 1.0;
+                const double searched = sign * search.bound;
+                const double margin = 1e-6 * (1.0 + std::abs(searched));
+                if (search.complete) {
+                    result.bound = stage_value(stage, best);
+                } else {
+                    result.bound = stage.maximise ? std::min(result.bound, floor_to(searched + margin, g))
+                                                  : std::max(result.bound, ceil_to(searched - margin, g));
+                }
+            }
+        }
+        const std::uint64_t value = stage_value(stage, best);
+        result.value = value;
+        result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
+        result.proven = result.value == result.bound;
+        plan.stages.push_back(result);
+        held.emplace_back(s, value);
+        lp.hold(s, value);
+    }
+    plan.cuts = merged(std::move(best));
+    return plan;
+}
+
+}  // namespace cutopt

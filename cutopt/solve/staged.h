@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bin_packing.h"
+#include "deadline.h"
+
+namespace cutopt {
+
+// Stock lengths alike: their capacity and how many there are (none: as many as needed).
+struct KindOfStock {
+    std::uint64_t capacity = 0;
+    std::optional<std::uint64_t> available;
+};
+
+// An objective over plans: every stock length cut costs its kind's cost, every piece cut its
+// item's cost.
+struct Stage {
+    std::vector<std::uint64_t> kind_cost;
+    std::vector<std::uint64_t> item_cost;
+    bool maximise = false;
+};
+
+struct StagedProblem {
+    std::vector<ItemType> items;
+    std::vector<bool> forced;  // items that must all be cut; the others may be left over
+    std::vector<KindOfStock> kinds;
+    std::vector<Stage> stages;  // optimised in turn, each holding the values before it
+};
+
+struct StageResult {
+    std::uint64_t value = 0;
+    std::uint64_t bound = 0;  // no plan as good on the stages before passes it
+    bool proven = false;
+};
+
+struct StagedPlan {
+    std::vector<Cut> cuts;  // Cut::stock indexes the kinds
+    std::vector<StageResult> stages;
+};
+
+// Plans the cuts for every stage in turn: column generation over all kinds (a knapsack per kind
+// prices the patterns) bounds each stage, and CBC searches the generated patterns from the best
+// plan so far. Every forced item must fit some kind of unlimited stock.
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline);
+
+// A stage's value for the given cuts, exactly.
+std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts);
+
+}  // namespace cutopt

@@ -1,0 +1,209 @@
+#include "stock_lp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <coin/ClpSimplex.hpp>
+
+#include "pattern_enumeration.h"
+
+namespace cutopt {
+
+namespace {
+
+// Pricing needs a table over a kind's capacity; kinds longer than this are not priced, and the
+// stage then keeps its simple bound.
+constexpr std::uint64_t largest_table = 4'000'000;
+
+}  // namespace
+
+StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(std::make_unique<ClpSimplex>()) {
+    const std::size_t n = problem.items.size();
+    model_->setLogLevel(0);
+    model_->resize(static_cast<int>(n), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto count = static_cast<double>(problem.items[i].count);
+        model_->setRowBounds(static_cast<int>(i), problem.forced[i] ? count : 0.0, count);
+        unit_ = std::gcd(unit_, problem.items[i].size);
+        most_lengths_ += problem.items[i].count;
+    }
+    if (unit_ == 0) unit_ = 1;
+    for (const ItemType& item : problem.items) weights_.push_back(item.size / unit_);
+    kind_rows_.assign(problem.kinds.size(), 0);
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        if (!problem.kinds[k].available) continue;
+        kind_rows_[k] = static_cast<std::size_t>(model_->numberRows());
+        const double upper = static_cast<double>(*problem.kinds[k].available);
+        model_->addRow(0, nullptr, nullptr, -COIN_DBL_MAX, upper);
+    }
+}
+
+StockLp::~StockLp() = default;
+
+double StockLp::cost(const Stage& stage, const Column& column) const {
+    double value = static_cast<double>(stage.kind_cost[column.kind]);
+    for (const Piece& piece : column.pieces) {
+        value += static_cast<double>(stage.item_cost[piece.type]) * static_cast<double>(piece.copies);
+    }
+    return value;
+}
+
+void StockLp::add_column(std::size_t kind, std::vector<Piece> pieces) {
+    std::vector<Column> one;
+    one.push_back({kind, std::move(pieces)});
+    add_columns(std::move(one));
+}
+
+// CLP grows its arrays on every call, so columns go in together.
+void StockLp::add_columns(std::vector<Column> batch) {
+    std::vector<int> starts{0}, rows;
+    std::vector<double> counts;
+    const int first_held = model_->numberRows() - static_cast<int>(held_.size());
+    for (Column& column : batch) {
+        std::vector<std::pair<std::size_t, std::uint64_t>> key;
+        for (const Piece& piece : column.pieces) key.emplace_back(piece.type, piece.copies);
+        std::ranges::sort(key);
+        if (!known_.emplace(column.kind, std::move(key)).second) continue;
+        for (const Piece& piece : column.pieces) {
+            rows.push_back(static_cast<int>(piece.type));
+            counts.push_back(static_cast<double>(piece.copies));
+        }
+        if (problem_.kinds[column.kind].available) {
+            rows.push_back(static_cast<int>(kind_rows_[column.kind]));
+            counts.push_back(1.0);
+        }
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            rows.push_back(first_held + static_cast<int>(h));
+            counts.push_back(cost(problem_.stages[held_[h]], column));
+        }
+        starts.push_back(static_cast<int>(rows.size()));
+        columns_.push_back(std::move(column));
+    }
+    const int added = static_cast<int>(starts.size()) - 1;
+    if (added == 0) return;
+    const std::vector<double> lower(static_cast<std::size_t>(added), 0.0), upper(static_cast<std::size_t>(added), COIN_DBL_MAX),
+        objective(static_cast<std::size_t>(added), 0.0);
+    model_->addColumns(added, lower.data(), upper.data(), objective.data(), starts.data(), rows.data(), counts.data());
+}
+
+void StockLp::hold(std::size_t stage, std::uint64_t value) {
+    const Stage& held = problem_.stages[stage];
+    std::vector<int> columns;
+    std::vector<double> costs;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const double coefficient = cost(held, columns_[c]);
+        if (coefficient == 0.0) continue;
+        columns.push_back(static_cast<int>(c));
+        costs.push_back(coefficient);
+    }
+    const auto bound = static_cast<double>(value);
+    model_->addRow(static_cast<int>(columns.size()), columns.data(), costs.data(),
+                   held.maximise ? bound : -COIN_DBL_MAX, held.maximise ? COIN_DBL_MAX : bound);
+    held_.push_back(stage);
+}
+
+StockLp::Prices StockLp::prices(std::size_t stage) const {
+    const Stage& current = problem_.stages[stage];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    const double* duals = model_->dualRowSolution();
+    const std::size_t n = problem_.items.size();
+    const auto first_held = static_cast<std::size_t>(model_->numberRows()) - held_.size();
+    Prices prices;
+    prices.lagrangian = model_->objectiveValue();
+    prices.values.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        prices.values[i] = duals[i] - sign * static_cast<double>(current.item_cost[i]);
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            prices.values[i] += duals[first_held + h] * static_cast<double>(problem_.stages[held_[h]].item_cost[i]);
+        }
+    }
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        double constant = sign * static_cast<double>(current.kind_cost[k]);
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            constant -= duals[first_held + h] * static_cast<double>(problem_.stages[held_[h]].kind_cost[k]);
+        }
+        if (problem_.kinds[k].available) constant -= duals[kind_rows_[k]];
+        prices.constants.push_back(constant);
+    }
+    return prices;
+}
+
+bool StockLp::price(Prices& prices) {
+    const std::vector<std::uint64_t> limit = demands(problem_.items);
+    bool added = false;
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const KindOfStock& kind = problem_.kinds[k];
+        double best = 0.0;
+        const Pattern pattern = best_pattern(weights_, prices.values, limit, kind.capacity / unit_, best, tables_);
+        const double reduced = prices.constants[k] - best;
+        prices.most_negative.push_back(std::min(0.0, reduced));
+        const double most = static_cast<double>(kind.available.value_or(most_lengths_));
+        prices.lagrangian += most * prices.most_negative.back();
+        if (reduced < -1e-9 * (1.0 + std::abs(prices.constants[k]))) {
+            add_column(k, sparse(pattern));
+            added = true;
+        }
+    }
+    return added;
+}
+
+StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
+    const Stage& current = problem_.stages[stage];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    stage_ = stage;
+    best_.reset();
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        model_->setObjectiveCoefficient(static_cast<int>(c), sign * cost(current, columns_[c]));
+    }
+    const bool priceable = std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
+        return kind.capacity / unit_ <= largest_table;
+    });
+    Bound bound;
+    while (!deadline.passed()) {
+        model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+        model_->primal();
+        if (model_->status() != 0 || !priceable) break;
+        Prices found = prices(stage);
+        const std::size_t before = columns_.size();
+        const bool added = price(found);
+        if (!best_ || found.lagrangian > best_->lagrangian) {
+            bound = {true, sign * found.lagrangian};
+            best_ = std::move(found);
+        }
+        for (std::size_t c = before; c < columns_.size(); ++c) {
+            model_->setObjectiveCoefficient(static_cast<int>(c), sign * cost(current, columns_[c]));
+        }
+        if (!added) break;
+    }
+    return bound;
+}
+
+std::optional<std::vector<StockLp::Column>> StockLp::patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
+                                                                      std::size_t most, const Deadline& deadline) const {
+    if (!best_) return std::nullopt;
+    const Stage& current = problem_.stages[stage_];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    // A plan better than the incumbent is better by a whole step of the stage's values; the
+    // margin only lets in more patterns than needed.
+    const double better = sign * static_cast<double>(incumbent) - static_cast<double>(granularity);
+    const double gap = better - best_->lagrangian + 1e-6 * (1.0 + std::abs(better));
+    std::vector<Column> found;
+    if (gap < 0.0) return found;
+    const std::vector<std::uint64_t> limit = demands(problem_.items);
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const double least = best_->constants[k] - best_->most_negative[k] - gap;
+        auto patterns = patterns_worth(weights_, best_->values, limit, problem_.kinds[k].capacity / unit_, least,
+                                       most - found.size(), deadline);
+        if (!patterns) return std::nullopt;
+        for (auto& pattern : *patterns) found.push_back({k, std::move(pattern)});
+    }
+    return found;
+}
+
+std::vector<double> StockLp::values() const {
+    const double* solution = model_->primalColumnSolution();
+    return {solution, solution + columns_.size()};
+}
+
+}  // namespace cutopt

@@ -1,0 +1,80 @@
+// Jobs hard to prove, all of our own: triplets that fill every stock length exactly (optimum
+// known by construction), and small jobs whose optimum lies a whole length above the rounded-up
+// linear relaxation (found by a random search, optimum checked here by exhaustive search), which
+// only the search at the bound can prove.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "fewest_bins.h"
+#include "solve/bin_packing.h"
+#include "solve/master_lp.h"
+
+namespace {
+
+using cutopt::ItemType;
+
+std::vector<ItemType> item_types(const std::vector<std::uint64_t>& sizes) {
+    std::map<std::uint64_t, std::uint64_t> counts;
+    for (const auto size : sizes) ++counts[size];
+    std::vector<ItemType> items;
+    for (const auto& [size, count] : counts) items.push_back({size, count});
+    return items;
+}
+
+// The linear relaxation's optimum, rounded up.
+std::uint64_t rounded_relaxation(const std::vector<ItemType>& items, std::uint64_t capacity) {
+    cutopt::MasterLp master(items, capacity);
+    for (std::size_t i = 0; i < items.size(); ++i) master.add_pattern({{i, 1}});
+    const auto solution = master.solve(cutopt::demands(items), cutopt::Deadline(60.0), 0.0);
+    return static_cast<std::uint64_t>(std::ceil(solution.value - 1e-6));
+}
+
+struct AboveRelaxation {
+    std::uint64_t capacity;
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t optimum;
+};
+
+class JobsAboveTheRelaxation : public testing::TestWithParam<AboveRelaxation> {};
+
+TEST_P(JobsAboveTheRelaxation, AreProvenOptimal) {
+    const AboveRelaxation& job = GetParam();
+    ASSERT_EQ(cutopt_test::fewest_bins(job.sizes, job.capacity), job.optimum);
+    const auto items = item_types(job.sizes);
+    EXPECT_EQ(rounded_relaxation(items, job.capacity) + 1, job.optimum);
+    // This limit only keeps a runaway search from hanging the tests; speed is the benchmark's.
+    const cutopt::Packing packing = cutopt::pack_fewest(items, job.capacity, 120.0);
+    EXPECT_TRUE(packing.proven);
+    EXPECT_EQ(packing.lengths(), job.optimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnJobs, JobsAboveTheRelaxation,
+    testing::Values(AboveRelaxation{41, {22, 21, 20, 20, 16, 15, 15, 15, 13, 13, 13, 10, 9}, 6},
+                    AboveRelaxation{31, {7, 7, 10, 10, 10, 11, 11, 12, 12, 13, 15, 15, 15, 17, 17}, 7},
+                    AboveRelaxation{32, {7, 8, 9, 10, 11, 11, 12, 13, 13, 14, 16, 16, 16, 17, 18}, 7}));
+
+// Every stock length cut into three pieces of a quarter to a half of it: the plan at the bound
+// exists and leaves no room for any other.
+TEST(TripletJobs, AreProvenOptimal) {
+    std::mt19937 random(60);
+    for (const std::uint64_t lengths : {20, 33, 40}) {
+        const std::uint64_t capacity = 1000;
+        std::vector<std::uint64_t> sizes;
+        for (std::uint64_t l = 0; l < lengths; ++l) {
+            const std::uint64_t first = std::uniform_int_distribution<std::uint64_t>(251, 499)(random);
+            const std::uint64_t low = std::max<std::uint64_t>(251, capacity - first - 499);
+            const std::uint64_t second = std::uniform_int_distribution<std::uint64_t>(low, std::min<std::uint64_t>(499, capacity - first - 251))(random);
+            sizes.insert(sizes.end(), {first, second, capacity - first - second});
+        }
+        const cutopt::Packing packing = cutopt::pack_fewest(item_types(sizes), capacity, 120.0);
+        EXPECT_TRUE(packing.proven) << lengths << " lengths";
+        EXPECT_EQ(packing.lengths(), lengths);
+    }
+}
+
+}  // namespace
