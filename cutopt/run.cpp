@@ -1,8 +1,10 @@
 #include "run.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <variant>
 
 #include "job/job_reader.h"
@@ -11,6 +13,46 @@
 #include "solve/engine.h"
 
 namespace cutopt {
+
+namespace {
+
+int data_error(const Options& options, const DataError& error, std::ostream& err) {
+    err << "cutopt: " << options.file;
+    if (error.line > 0) err << ':' << error.line;
+    err << ": " << error.message << '\n';
+    return 1;
+}
+
+// Writes the plan to standard output or the output file; a write that fails is an error, never a
+// success.
+int write(const Options& options, const Plan& plan, const Job& job, std::ostream& out, std::ostream& err) {
+    if (options.output.empty()) {
+        write_plan(options.format, plan, job, options.file, out);
+        if (out.flush()) return 0;
+        err << "cutopt: standard output: cannot write: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    std::ofstream file(options.output, std::ios::binary);
+    if (file) write_plan(options.format, plan, job, options.file, file);
+    if (!file.flush()) {
+        err << "cutopt: " << options.output << ": cannot write: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// Reading, planning and writing; the time limit counts from the start of the run.
+int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto read = read_job(options);
+    if (const auto* error = std::get_if<DataError>(&read)) return data_error(options, *error, err);
+    const Job& job = std::get<Job>(read);
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Plan plan = make_plan(job, options.time_limit - spent);
+    return write(options, plan, job, out, err);
+}
+
+}  // namespace
 
 int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
     const auto parsed = parse_options(arguments);
@@ -27,26 +69,12 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         out << "cutopt 1.0\n";
         return 0;
     }
-    const auto read = read_job(options);
-    if (const auto* error = std::get_if<DataError>(&read)) {
-        err << "cutopt: " << options.file;
-        if (error->line > 0) err << ':' << error->line;
-        err << ": " << error->message << '\n';
+    try {
+        return plan_file(options, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "cutopt: " << options.file << ": the job does not fit in memory\n";
         return 1;
     }
-    const Job& job = std::get<Job>(read);
-    const Plan plan = make_plan(job, options.time_limit);
-    if (options.output.empty()) {
-        write_plan(options.format, plan, job, options.file, out);
-        return out ? 0 : 1;
-    }
-    std::ofstream file(options.output, std::ios::binary);
-    if (file) write_plan(options.format, plan, job, options.file, file);
-    if (!file.flush()) {
-        err << "cutopt: " << options.output << ": cannot write: " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace cutopt

@@ -4,14 +4,14 @@
 # report, leak, out-of-memory or timeout fails the run; the input is left in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh cmake make clang libclang-rt-14-dev
+bash scripts/install-deps.sh cmake make clang libclang-rt-14-dev pkg-config coinor-libcbc-dev coinor-libclp-dev
 seconds=${FUZZ_SECONDS:-60}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUTTING_FUZZ=ON \
-  -DCUTTING_CUTOPT=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build build-fuzz -j2 --target remnant_fuzz sawplan_fuzz
+  -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build build-fuzz -j2 --target remnant_fuzz sawplan_fuzz cutopt_fuzz
 
-for program in remnant sawplan; do
+for program in remnant sawplan cutopt; do
   corpus=build-fuzz/corpus-$program
   mkdir -p "$corpus"
   find examples tests/cases/$program -type f ! -name expected.out ! -name status ! -name args \

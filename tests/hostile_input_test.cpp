@@ -1,6 +1,7 @@
-// Both programs on inputs no workshop would write: each gets its report or a clear fatal
+// The programs on inputs no workshop would write: each gets its report or a clear fatal
 // message, within a time limit and a memory limit that does not grow with the file or the
-// line length.
+// line length. cutopt also keeps to its own time limit and ends with 0, 1 or 2, with a message
+// on standard error whenever it is not 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,26 +27,43 @@ namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long memory_limit_kib = 256 * 1024;  // the sanitizers' own bookkeeping included
+constexpr long cutopt_memory_limit_kib = 1024 * 1024;
 constexpr int time_limit_s = 120;
+constexpr bool timed = false;  // the sanitizers slow every run several times over
 #else
 constexpr long memory_limit_kib = 32 * 1024;
+constexpr long cutopt_memory_limit_kib = 200 * 1024;
 constexpr int time_limit_s = 30;
+constexpr bool timed = true;
 #endif
 
 struct Finished {
     int status = -1;
-    std::string out;
+    std::string out, err;
     long peak_kib = 0;
+    double seconds = 0.0;
 };
 
-Finished run_in(const fs::path& dir, const std::vector<std::string>& command) {
-    const fs::path out_file = dir / ".stdout";
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the command in `dir`, standard output to a file there (or to `out_path`), standard error
+// to another.
+Finished run_in(const fs::path& dir, const std::vector<std::string>& command, const std::string& out_path = "") {
+    const fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(dir.c_str()) != 0) std::_Exit(126);
-        const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(out_path.empty() ? out_file.c_str() : out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = ::open("/dev/null", O_RDONLY);
         ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
         ::dup2(in, STDIN_FILENO);
         std::vector<char*> argv;
         for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -65,10 +83,9 @@ Finished run_in(const fs::path& dir, const std::vector<std::string>& command) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ifstream out(out_file, std::ios::binary);
-    std::ostringstream text;
-    text << out.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str(), usage.ru_maxrss};
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), contents(out_file), contents(err_file),
+            usage.ru_maxrss, seconds};
 }
 
 void write_file(const fs::path& path, const std::string& head, std::size_t filler_lines,
@@ -161,5 +178,122 @@ TEST_P(HostileInput, GivesItsReportOrAFatalMessageInBoundedTimeAndMemory) {
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, HostileInput, ::testing::ValuesIn(cases()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct CutoptCase {
+    const char* name;
+    std::vector<std::string> arguments;  // the data file is job.dat in the case's folder
+    std::function<void(const fs::path&)> make;
+    int status;
+    std::string out;  // a text standard output must contain
+    std::string err;  // a text standard error must contain
+    std::string out_path = "";  // where standard output goes, when not to a file of the case's
+};
+
+void PrintTo(const CutoptCase& c, std::ostream* out) { *out << c.name; }
+
+// 65,535 pieces of each of 1,000 lengths of 0.3 to 2.5 on standard lengths of 6.
+void write_million_pieces(const fs::path& file) {
+    std::ofstream out(file);
+    out << "6\n";
+    for (int i = 0; i < 1000; ++i) out << "65535," << (300 + (i * 977) % 2201) / 1000.0 << "\n";
+}
+
+// Every length different, so that the job is held length by length.
+void write_distinct_lengths(const fs::path& file, int lines) {
+    std::ofstream out(file);
+    out << "4294967\n";
+    for (int i = 0; i < lines; ++i) out << "1," << 1 + i << "\n";
+}
+
+const std::string cutopt_time_limit = "2";
+
+const std::vector<CutoptCase>& cutopt_cases() {
+    const auto write = [](const std::string& text) {
+        return [text](const fs::path& d) { write_file(d / "job.dat", text, 0, "", ""); };
+    };
+    const std::string limit = "--time-limit=" + cutopt_time_limit;
+    const std::string usage = "Try 'cutopt --help' for more information.";
+    static const std::vector<CutoptCase> all = {
+        {"300_mb_of_comments", {limit, "job.dat"},
+         [](const fs::path& d) { write_file(d / "job.dat", "12\n1,5\n", three_hundred_mb, comment_line, "2,3\n"); }, 0,
+         "1 x 12.000: 5.000 + 2 x 3.000, drop 1.000\n", ""},
+        {"remnants_300_mb_of_comments", {limit, "--remnants", "job.dat"},
+         [](const fs::path& d) { write_file(d / "job.dat", "0.125\n1,96\n0\n", three_hundred_mb, comment_line, "2,30\n"); },
+         0, "Placed length: 60.000, upper bound 60.000: proven optimal\n", ""},
+        {"binary_bytes", {limit, "job.dat"},
+         [](const fs::path& d) { write_file(d / "job.dat", random_bytes(1 << 20), 0, "", ""); }, 1, "",
+         "cutopt: job.dat:"},
+        {"remnants_binary_bytes", {limit, "--remnants", "job.dat"},
+         [](const fs::path& d) { write_file(d / "job.dat", random_bytes(1 << 20), 0, "", ""); }, 1, "",
+         "cutopt: job.dat:"},
+        {"line_of_a_million_characters", {limit, "job.dat"},
+         [](const fs::path& d) { write_file(d / "job.dat", "10\n1,5\n;", 1'000'000, "x", "\n"); }, 1, "",
+         "cutopt: job.dat:3: Piece info read error.\n"},
+        {"directory", {limit, "job.dat"}, [](const fs::path& d) { fs::create_directory(d / "job.dat"); }, 1, "",
+         "cutopt: job.dat: cannot open the data file\n"},
+        {"fifo_without_writer", {limit, "job.dat"},
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "job.dat").c_str(), 0600), 0); }, 1, "",
+         "cutopt: job.dat: Stock length read error.\n"},
+        {"remnants_fifo_without_writer", {limit, "--remnants", "job.dat"},
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "job.dat").c_str(), 0600), 0); }, 0,
+         "job.dat: 0 remnant(s), kerf 0.000\n", ""},
+        {"sixty_five_million_pieces", {limit, "job.dat"}, [](const fs::path& d) { write_million_pieces(d / "job.dat"); }, 0,
+         "Standard lengths: ", ""},
+        {"output_to_a_directory", {limit, "-o", ".", "job.dat"}, write("10\n1,5\n"), 1, "",
+         "cutopt: .: cannot write: Is a directory\n"},
+        {"output_to_a_full_device", {limit, "-o", "/dev/full", "job.dat"}, write("10\n1,5\n"), 1, "",
+         "cutopt: /dev/full: cannot write: No space left on device\n"},
+        {"standard_output_to_a_full_device", {limit, "job.dat"}, write("10\n1,5\n"), 1, "",
+         "cutopt: standard output: cannot write: No space left on device\n", "/dev/full"},
+        {"time_limit_zero", {"--time-limit=0", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
+        {"time_limit_negative", {"--time-limit=-3", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
+        {"time_limit_nan", {"--time-limit=nan", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
+        {"time_limit_inf", {"--time-limit=inf", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
+        {"time_limit_1e300", {"--time-limit=1e300", "job.dat"}, write("10\n1,5\n"), 0,
+         "Standard lengths: 1, lower bound 1: proven optimal\n", ""},
+    };
+    return all;
+}
+
+class CutoptHostileInput : public ::testing::TestWithParam<CutoptCase> {};
+
+TEST_P(CutoptHostileInput, EndsWithItsStatusInTimeAndBoundedMemory) {
+    const CutoptCase& c = GetParam();
+    char name[] = "/tmp/hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    c.make(dir);
+    std::vector<std::string> command{CUTOPT_PATH};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    const Finished run = run_in(dir, command, c.out_path);
+    fs::remove_all(dir);
+
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out.substr(0, 2000);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.empty(), run.status == 0) << run.err;
+    EXPECT_LE(run.peak_kib, cutopt_memory_limit_kib);
+    if (timed) {
+        EXPECT_LE(run.seconds, std::stod(cutopt_time_limit) + 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutopt, CutoptHostileInput, ::testing::ValuesIn(cutopt_cases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A job that cannot fit the memory it is given ends with a message, never an abort. The limit is
+// on the address space, which the sanitizers reserve far beyond, so this runs without them.
+TEST(CutoptOutOfMemory, EndsWithAMessage) {
+    if (!timed) GTEST_SKIP() << "address-space limits do not mix with the sanitizers";
+    char name[] = "/tmp/hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    write_distinct_lengths(dir / "job.dat", 3'000'000);
+    const std::string limit = std::to_string(CUTOPT_ADDRESS_SPACE_MB * 1024 * 1024);
+    const Finished run = run_in(dir, {"/usr/bin/prlimit", "--as=" + limit, CUTOPT_PATH, "--time-limit=2", "job.dat"});
+    fs::remove_all(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "cutopt: job.dat: the job does not fit in memory\n");
+}
 
 }  // namespace

@@ -19,6 +19,10 @@ namespace {
 // Column generation needs a table over the capacity; beyond this it is left out and the plan
 // rests on the combinatorial bound.
 constexpr std::uint64_t largest_table = 4'000'000;
+// Pricing works over a table of item types by capacity, which is held in memory: past this many
+// cells the relaxation is left out too.
+constexpr double largest_pricing_work = 1e8;
+constexpr double greedy_share = 0.3;
 
 // The search for a plan at the bound holds every pattern of little enough waste, and a list of
 // the usable ones for every stock length of the plan it is building: these keep both in bounds.
@@ -134,9 +138,14 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
                       double time_limit_s) {
     Packing best;
-    best.cuts = greedy_plan(items, demands(items), capacity, deadline);
+    // The exact fills of the greedy plan take a share of the time at most, then it fills longest
+    // first, which is fast on any job.
+    best.cuts = greedy_plan(items, demands(items), capacity, Deadline(greedy_share * deadline.seconds_left()));
     best.lower_bound = combinatorial_bound(items, capacity);
-    if (best.lengths() <= best.lower_bound || capacity > largest_table) return best;
+    if (best.lengths() <= best.lower_bound || capacity > largest_table ||
+        static_cast<double>(items.size()) * static_cast<double>(capacity) > largest_pricing_work) {
+        return best;
+    }
 
     MasterLp master(items, capacity);
     for (const Cut& cut : best.cuts) master.add_pattern(cut.pieces);
@@ -152,7 +161,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
         dive(master, items, capacity, best, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
-    while (best.lengths() > best.lower_bound && deadline.seconds_left() > 0.25 * time_limit_s) {
+    while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
     if (best.lengths() > best.lower_bound && !deadline.passed()) {
@@ -185,6 +194,7 @@ std::uint64_t total_size(const std::vector<ItemType>& items) {
 }
 
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s) {
+    time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     const Deadline deadline(0.9 * time_limit_s);

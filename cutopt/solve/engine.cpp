@@ -1,6 +1,8 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -170,12 +172,20 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
 }  // namespace
 
 Plan make_plan(const Job& job, double time_limit_s) {
+    time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     const Deadline deadline(0.9 * time_limit_s);
     const Items items = items_of(job);
     const auto stages = stages_of(job, items);
-    StagedPlan solved = solve(job, items, stages, deadline, time_limit_s);
+    StagedPlan solved;
+    try {
+        solved = solve(job, items, stages, deadline, time_limit_s);
+    } catch (const std::bad_alloc&) {
+        // The search ran out of memory: the greedy plans alone, which need far less, with
+        // their bounds.
+        solved = solve(job, items, stages, Deadline(0.0), 0.0);
+    }
     Plan plan;
     plan.unplaced = left_over(job, items, solved.cuts);
     const auto carrier = carry_riders(job, items, solved.cuts, plan.unplaced);

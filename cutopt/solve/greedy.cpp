@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace cutopt {
 
@@ -39,25 +40,51 @@ std::vector<Copy> split_counts(const std::vector<ItemType>& items, const std::ve
     return copies;
 }
 
-// Longest first: as many of each item as still fit.
-Pattern first_fit_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
-                          std::uint64_t capacity) {
-    Pattern pattern(items.size(), 0);
-    std::uint64_t room = capacity;
-    for (const std::size_t i : longest_first(items)) {
-        if (items[i].size == 0 || items[i].size > room) continue;
-        pattern[i] = std::min(demand[i], room / items[i].size);
-        room -= pattern[i] * items[i].size;
+// Longest first, as many of each item as still fit: the items still wanted are kept in a set by
+// their place in the order, so that a pattern costs a few look-ups per item it takes, however
+// many items there are.
+class FirstFit {
+public:
+    FirstFit(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand)
+        : items_(items), order_(longest_first(items)) {
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            if (demand[order_[k]] > 0 && items[order_[k]].size > 0) wanted_.insert(k);
+        }
     }
-    return pattern;
-}
+
+    std::vector<Piece> pattern(const std::vector<std::uint64_t>& demand, std::uint64_t capacity) {
+        std::vector<Piece> pattern;
+        std::uint64_t room = capacity;
+        for (auto at = wanted_.lower_bound(first_within(room)); at != wanted_.end();) {
+            const std::size_t i = order_[*at];
+            if (demand[i] == 0) {
+                at = wanted_.erase(at);
+                continue;
+            }
+            const std::uint64_t copies = std::min(demand[i], room / items_[i].size);
+            if (copies > 0) pattern.push_back({i, copies});
+            room -= copies * items_[i].size;
+            at = wanted_.lower_bound(std::max(*at + 1, first_within(room)));
+        }
+        return pattern;
+    }
+
+private:
+    // The first place in the order whose item is at most `room` long.
+    std::size_t first_within(std::uint64_t room) const {
+        return static_cast<std::size_t>(std::ranges::partition_point(order_, [&](std::size_t i) { return items_[i].size > room; }) -
+                                        order_.begin());
+    }
+
+    const std::vector<ItemType>& items_;
+    std::vector<std::size_t> order_;
+    std::set<std::size_t> wanted_;
+};
 
 // How many stock lengths alike the pattern can cut before some item runs short.
-std::uint64_t repeats(const Pattern& pattern, const std::vector<std::uint64_t>& demand) {
+std::uint64_t repeats(const std::vector<Piece>& pattern, const std::vector<std::uint64_t>& demand) {
     std::uint64_t times = std::numeric_limits<std::uint64_t>::max();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] > 0) times = std::min(times, demand[i] / pattern[i]);
-    }
+    for (const Piece& piece : pattern) times = std::min(times, demand[piece.type] / piece.copies);
     return times;
 }
 
@@ -130,12 +157,12 @@ Pattern fullest_pattern(const std::vector<ItemType>& items, const std::vector<st
 std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand,
                                       std::uint64_t capacity, const Deadline& deadline, std::uint64_t most_lengths) {
     std::vector<Cut> cuts;
+    FirstFit first_fit(items, demand);
     while (most_lengths > 0) {
         const bool exact = capacity <= largest_fill_table && !deadline.passed();
-        const Pattern pattern = exact ? fullest_pattern(items, demand, capacity) : first_fit_pattern(items, demand, capacity);
-        const std::vector<Piece> pieces = sparse(pattern);
+        const std::vector<Piece> pieces = exact ? sparse(fullest_pattern(items, demand, capacity)) : first_fit.pattern(demand, capacity);
         if (pieces.empty()) break;
-        const std::uint64_t times = std::min(repeats(pattern, demand), most_lengths);
+        const std::uint64_t times = std::min(repeats(pieces, demand), most_lengths);
         most_lengths -= times;
         for (const Piece& piece : pieces) demand[piece.type] -= piece.copies * times;
         cuts.push_back({0, pieces, times});

@@ -153,7 +153,8 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
         return plan;
     }
     std::vector<std::uint64_t> demand = demands(problem.items);
-    std::vector<Cut> best = merged(greedy_start(problem, demand, counts_available(problem), deadline));
+    // The exact fills of the greedy start take a share of the time at most.
+    std::vector<Cut> best = merged(greedy_start(problem, demand, counts_available(problem), Deadline(0.3 * deadline.seconds_left())));
     StockLp lp(problem);
     for (const Cut& cut : best) lp.add_column(cut.stock, cut.pieces);
     std::vector<Held> held;

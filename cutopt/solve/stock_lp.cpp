@@ -15,6 +15,8 @@ namespace {
 // Pricing needs a table over a kind's capacity; kinds longer than this are not priced, and the
 // stage then keeps its simple bound.
 constexpr std::uint64_t largest_table = 4'000'000;
+// Pricing works over a table of items by capacity held in memory: past this many cells, neither.
+constexpr double largest_pricing_work = 1e8;
 
 }  // namespace
 
@@ -157,7 +159,8 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         model_->setObjectiveCoefficient(static_cast<int>(c), sign * cost(current, columns_[c]));
     }
     const bool priceable = std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
-        return kind.capacity / unit_ <= largest_table;
+        const std::uint64_t width = kind.capacity / unit_;
+        return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_pricing_work;
     });
     Bound bound;
     while (!deadline.passed()) {
