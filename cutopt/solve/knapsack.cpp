@@ -6,15 +6,11 @@ namespace cutopt {
 
 namespace {
 
-struct Copy {
-    std::size_t item;
-    std::uint64_t times;
-};
 
 // Bounded counts become 0-1 copies of 1, 2, 4, ... pieces, so any count up to the limit is a
 // choice of copies.
-std::vector<Copy> split_counts(const std::vector<double>& values, const std::vector<std::uint64_t>& limit) {
-    std::vector<Copy> copies;
+std::vector<KnapsackCopy> split_counts(const std::vector<double>& values, const std::vector<std::uint64_t>& limit) {
+    std::vector<KnapsackCopy> copies;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] <= 1e-12) continue;
         std::uint64_t left = limit[i];
@@ -29,22 +25,22 @@ std::vector<Copy> split_counts(const std::vector<double>& values, const std::vec
 
 }  // namespace
 
-Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
-                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value,
-                     KnapsackTables& tables) {
+void fill_knapsack(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
+                   const std::vector<std::uint64_t>& limit, std::uint64_t capacity, KnapsackTables& tables) {
     std::vector<std::uint64_t> bounded(limit.size());
     for (std::size_t i = 0; i < limit.size(); ++i) bounded[i] = std::min(limit[i], weights[i] > 0 ? capacity / weights[i] : 0);
-    const std::vector<Copy> copies = split_counts(values, bounded);
+    tables.copies = split_counts(values, bounded);
     const std::size_t width = capacity + 1;
     std::vector<double>& best = tables.best;
     best.assign(width, 0.0);
-    const std::size_t row_words = width / 64 + 1;
-    tables.taken.assign(copies.size() * row_words, 0);
-    for (std::size_t c = 0; c < copies.size(); ++c) {
-        const std::size_t w = weights[copies[c].item] * copies[c].times;
+    tables.row_words = width / 64 + 1;
+    tables.taken.assign(tables.copies.size() * tables.row_words, 0);
+    for (std::size_t c = 0; c < tables.copies.size(); ++c) {
+        const KnapsackCopy& copy = tables.copies[c];
+        const std::size_t w = weights[copy.item] * copy.times;
         if (w == 0) continue;
-        const double v = values[copies[c].item] * static_cast<double>(copies[c].times);
-        std::uint64_t* taken = tables.taken.data() + c * row_words;
+        const double v = values[copy.item] * static_cast<double>(copy.times);
+        std::uint64_t* taken = tables.taken.data() + c * tables.row_words;
         for (std::size_t room = capacity; room >= w; --room) {
             const double with = best[room - w] + v;
             if (with > best[room] + 1e-12) {
@@ -53,16 +49,29 @@ Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vecto
             }
         }
     }
+}
+
+// A copy's bits are only set at rooms it fits, so the walk back from a smaller room than the
+// capacity stays within it.
+Pattern read_knapsack(const KnapsackTables& tables, const std::vector<std::uint64_t>& weights, std::uint64_t room,
+                      double& value) {
+    value = tables.best[room];
     Pattern pattern(weights.size(), 0);
-    std::uint64_t room = capacity;
-    for (std::size_t c = copies.size(); c-- > 0;) {
-        if ((tables.taken[c * row_words + room / 64] >> (room % 64)) & 1) {
-            pattern[copies[c].item] += copies[c].times;
-            room -= weights[copies[c].item] * copies[c].times;
+    for (std::size_t c = tables.copies.size(); c-- > 0;) {
+        const KnapsackCopy& copy = tables.copies[c];
+        if ((tables.taken[c * tables.row_words + room / 64] >> (room % 64)) & 1) {
+            pattern[copy.item] += copy.times;
+            room -= weights[copy.item] * copy.times;
         }
     }
-    value = best[capacity];
     return pattern;
+}
+
+Pattern best_pattern(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
+                     const std::vector<std::uint64_t>& limit, std::uint64_t capacity, double& value,
+                     KnapsackTables& tables) {
+    fill_knapsack(weights, values, limit, capacity, tables);
+    return read_knapsack(tables, weights, capacity, value);
 }
 
 }  // namespace cutopt

@@ -7,11 +7,28 @@
 
 namespace cutopt {
 
-// The tables of best_pattern, kept between calls so that pricing allocates nothing.
-struct KnapsackTables {
-    std::vector<double> best;
-    std::vector<std::uint64_t> taken;  // one bit row per copy, one bit per room
+// A number of pieces of one item taken together: counts are split into copies of 1, 2, 4, ...
+struct KnapsackCopy {
+    std::size_t item;
+    std::uint64_t times;
 };
+
+// The tables of a knapsack, kept between calls so that pricing allocates nothing. They answer
+// for every room up to the capacity they were filled for.
+struct KnapsackTables {
+    std::vector<double> best;          // the most value within each room
+    std::vector<std::uint64_t> taken;  // one bit row per copy, one bit per room
+    std::vector<KnapsackCopy> copies;
+    std::size_t row_words = 0;
+};
+
+// Fills the tables: at most `limit[i]` of item i, every room up to the capacity.
+void fill_knapsack(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
+                   const std::vector<std::uint64_t>& limit, std::uint64_t capacity, KnapsackTables& tables);
+
+// The pattern of greatest value within `room`, at most the capacity the tables were filled for.
+Pattern read_knapsack(const KnapsackTables& tables, const std::vector<std::uint64_t>& weights, std::uint64_t room,
+                      double& value);
 
 // The pattern of greatest total value that fits the capacity, at most `limit[i]` of item i.
 // Weights must be small enough for a table over the capacity.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "greedy.h"
+#include "count_proof.h"
 #include "restricted_ip.h"
 #include "stock_lp.h"
 #include "stock_ip.h"
@@ -134,6 +135,25 @@ std::vector<Cut> rounded(const StagedProblem& problem, const StockLp& lp, const 
     return merged(std::move(cuts));
 }
 
+// The proof by count vectors: each plan it finds on the way is taken, and the proof tried again
+// below it.
+void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
+                     std::uint64_t& bound, const Deadline& share) {
+    const Stage& stage = problem.stages[s];
+    const Deadline until(0.5 * share.seconds_left());
+    while (stage_value(stage, best) != bound && !until.passed()) {
+        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), until);
+        if (proof.proven) {
+            bound = stage_value(stage, best);
+            return;
+        }
+        // A plan found cuts only what every plan must; it is taken only if it keeps every held
+        // stage, the placed length among them.
+        if (proof.cheaper.empty() || !valid(problem, proof.cheaper, held) || !better(stage, proof.cheaper, best)) return;
+        best = merged(std::move(proof.cheaper));
+    }
+}
+
 }  // namespace
 
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
@@ -185,6 +205,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
             return search;
         };
         if (stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.3 * share.seconds_left()));
+        prove_by_counts(problem, s, held, best, result.bound, share);
         if (stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);

@@ -133,11 +133,15 @@ StockLp::Prices StockLp::prices(std::size_t stage) const {
 
 bool StockLp::price(Prices& prices) {
     const std::vector<std::uint64_t> limit = demands(problem_.items);
+    // Kinds differ only in capacity: one table over the longest answers for all of them.
+    std::uint64_t widest = 0;
+    for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
+    fill_knapsack(weights_, prices.values, limit, widest, tables_);
     bool added = false;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
         double best = 0.0;
-        const Pattern pattern = best_pattern(weights_, prices.values, limit, kind.capacity / unit_, best, tables_);
+        const Pattern pattern = read_knapsack(tables_, weights_, kind.capacity / unit_, best);
         const double reduced = prices.constants[k] - best;
         prices.most_negative.push_back(std::min(0.0, reduced));
         const double most = static_cast<double>(kind.available.value_or(most_lengths_));

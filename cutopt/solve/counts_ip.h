@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bin_packing.h"
+#include "deadline.h"
+#include "tight_patterns.h"
+
+namespace cutopt {
+
+struct CountsSearch {
+    std::vector<Cut> cuts;  // a plan that cuts every item exactly, or nothing
+    bool decided = false;   // with no plan: CBC proved there is none over these patterns
+};
+
+// CBC on "cut every item exactly, with at most counts[k] lengths of kind k, each cut by one of
+// pools[k]". When the pools hold every pattern a plan within the counts could use, no plan over
+// them is no plan at all.
+CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline);
+
+}  // namespace cutopt

@@ -1,0 +1,134 @@
+#include "counts_lp.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <cmath>
+
+#include <coin/CbcModel.hpp>
+#include <coin/ClpSimplex.hpp>
+#include <coin/OsiClpSolverInterface.hpp>
+
+namespace cutopt {
+
+namespace {
+
+// Above this many pieces short, a shortfall is a proof rather than rounding in the sums.
+constexpr double proof_margin = 1e-6;
+
+// Pricing tables over a kind's capacity, and over the items by capacity, are held in memory.
+constexpr std::uint64_t largest_table = 4'000'000;
+constexpr double largest_work = 1e8;
+
+}  // namespace
+
+// Rows: one per item, cut exactly, then one per kind, at most its count. Columns: one per item
+// for its pieces left uncut, at a cost of 1 each, then the patterns, free.
+CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities)
+    : items_(items), model_(std::make_unique<ClpSimplex>()) {
+    std::uint64_t unit = 0;
+    for (const ItemType& item : items) unit = std::gcd(unit, item.size);
+    if (unit == 0) unit = 1;
+    for (const ItemType& item : items) weights_.push_back(item.size / unit);
+    for (const std::uint64_t capacity : capacities) capacities_.push_back(capacity / unit);
+    model_->setLogLevel(0);
+    model_->resize(static_cast<int>(items.size() + capacities.size()), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const double one = 1.0, demand = static_cast<double>(items[i].count);
+        model_->setRowBounds(row, demand, demand);
+        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
+    }
+}
+
+CountsLp::~CountsLp() = default;
+
+bool CountsLp::priceable() const {
+    return std::ranges::all_of(capacities_, [&](std::uint64_t width) {
+        return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_work;
+    });
+}
+
+void CountsLp::add_column(std::size_t kind, const std::vector<Piece>& pieces) {
+    std::vector<int> rows;
+    std::vector<double> counts;
+    for (const Piece& piece : pieces) {
+        rows.push_back(static_cast<int>(piece.type));
+        counts.push_back(static_cast<double>(piece.copies));
+    }
+    rows.push_back(static_cast<int>(items_.size() + kind));
+    counts.push_back(1.0);
+    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    columns_.push_back({kind, pieces, 0});
+}
+
+std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
+    ClpSimplex copy(*model_);
+    OsiClpSolverInterface solver(&copy, false);
+    const int n = copy.numberColumns();
+    for (int c = 0; c < n; ++c) solver.setInteger(c);
+    // Pieces left uncut are no plan: their columns are held at 0.
+    for (std::size_t i = 0; i < items_.size(); ++i) solver.setColUpper(static_cast<int>(i), 0.0);
+    solver.messageHandler()->setLogLevel(0);
+    CbcModel model(solver);
+    model.setLogLevel(0);
+    model.messageHandler()->setLogLevel(0);
+    model.setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+    model.branchAndBound();
+    if (model.bestSolution() == nullptr) return {};
+    std::vector<Cut> cuts;
+    std::vector<std::uint64_t> cut(items_.size(), 0), used(counts.size(), 0);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const double value = std::round(model.bestSolution()[items_.size() + c]);
+        if (value < 1.0) continue;
+        Cut taken = columns_[c];
+        taken.times = static_cast<std::uint64_t>(value);
+        for (const Piece& piece : taken.pieces) cut[piece.type] += piece.copies * taken.times;
+        used[taken.stock] += taken.times;
+        cuts.push_back(std::move(taken));
+    }
+    // CBC's answer is checked, not trusted.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (cut[i] != items_[i].count) return {};
+    }
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (used[k] > counts[k]) return {};
+    }
+    return cuts;
+}
+
+CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        model_->setRowBounds(static_cast<int>(items_.size() + k), -COIN_DBL_MAX, static_cast<double>(counts[k]));
+    }
+    const std::vector<std::uint64_t> limit = demands(items_);
+    while (!deadline.passed()) {
+        model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+        model_->dual();
+        const double* duals = model_->dualRowSolution();
+        std::vector<double> prices(items_.size());
+        double shortfall = 0.0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            prices[i] = std::min(duals[i], 1.0);
+            shortfall += prices[i] * static_cast<double>(items_[i].count);
+        }
+        bool added = false;
+        fill_knapsack(weights_, prices, limit, *std::ranges::max_element(capacities_), tables_);
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            double richest = 0.0;
+            const Pattern pattern = read_knapsack(tables_, weights_, capacities_[k], richest);
+            shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
+            // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
+            if (richest + duals[items_.size() + k] > 1e-9 && counts[k] > 0) {
+                add_column(k, sparse(pattern));
+                added = true;
+            }
+        }
+        if (shortfall > proof_margin) return Verdict::refuted;
+        // Without an optimal master the relaxation proves nothing either way.
+        if (!added || model_->status() != 0) return Verdict::possible;
+    }
+    return Verdict::stopped;
+}
+
+}  // namespace cutopt
