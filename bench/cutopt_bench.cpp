@@ -1,5 +1,6 @@
-// cutopt on every classical job in the shared benchmark folder (Falkenauer 1996; Waescher and
-// Gau 1996; optima from the BPPLIB bounds of Delorme, Iori and Martello): per set, how many jobs
+// cutopt on every classical job in the benchmark folder given (Falkenauer 1996; Waescher and
+// Gau 1996; Schoenfield's Hard28 where present; optima from the BPPLIB bounds of Delorme, Iori
+// and Martello): per set, how many jobs
 // were proven optimal, the worst and the total time, and the stock lengths sawplan's rule uses.
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,22 @@ Job read_counted(const fs::path& file, const std::string& set) {
     in >> count >> job.capacity;
     job.sizes.resize(count);
     for (auto& size : job.sizes) in >> size;
+    job.set = set;
+    job.name = file.stem().string();
+    return job;
+}
+
+// BPPLIB's cutting-stock form: the number of distinct lengths, the capacity, then "length count".
+Job read_distinct(const fs::path& file, const std::string& set) {
+    std::ifstream in(file);
+    Job job;
+    std::size_t distinct = 0;
+    in >> distinct >> job.capacity;
+    for (std::size_t d = 0; d < distinct; ++d) {
+        std::uint64_t size = 0, count = 0;
+        in >> size >> count;
+        job.sizes.insert(job.sizes.end(), count, size);
+    }
     job.set = set;
     job.name = file.stem().string();
     return job;
@@ -125,6 +142,9 @@ int main(int argc, char** argv) {
     }
     for (const std::string set : {"falkenauer-t", "waescher"}) {
         for (const auto& entry : fs::directory_iterator(root / set)) jobs.push_back(read_counted(entry.path(), set));
+    }
+    if (fs::is_directory(root / "hard28")) {
+        for (const auto& entry : fs::directory_iterator(root / "hard28")) jobs.push_back(read_distinct(entry.path(), "hard28"));
     }
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
 

@@ -9,6 +9,8 @@
 #include <coin/ClpSimplex.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include "restricted_ip.h"
+
 namespace cutopt {
 
 namespace {
@@ -29,6 +31,8 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
     std::uint64_t unit = 0;
     for (const ItemType& item : items) unit = std::gcd(unit, item.size);
     if (unit == 0) unit = 1;
+    unit_ = unit;
+    lengths_ = capacities;
     for (const ItemType& item : items) weights_.push_back(item.size / unit);
     for (const std::uint64_t capacity : capacities) capacities_.push_back(capacity / unit);
     model_->setLogLevel(0);
@@ -60,9 +64,47 @@ void CountsLp::add_column(std::size_t kind, const std::vector<Piece>& pieces) {
     counts.push_back(1.0);
     model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
     columns_.push_back({kind, pieces, 0});
+    std::uint64_t load = 0;
+    for (const Piece& piece : pieces) load += piece.copies * items_[piece.type].size;
+    loads_.push_back(load);
 }
 
-std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
+std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    std::vector<Cut> cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
+    return cuts.empty() ? dive(counts, deadline) : cuts;
+}
+
+std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadline& deadline) {
+    std::vector<std::uint64_t> demand = demands(items_);
+    std::vector<Cut> cuts;
+    while (std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) {
+        if (check(counts, demand, deadline) != Verdict::possible) return {};
+        const double* values = model_->primalColumnSolution() + items_.size();
+        std::size_t largest = columns_.size();
+        const std::size_t before = cuts.size();
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (values[c] > 1e-9 && (largest == columns_.size() || values[c] > values[largest])) largest = c;
+            const auto whole = std::min(static_cast<std::uint64_t>(std::floor(values[c] + 1e-9)), counts[columns_[c].stock]);
+            if (whole == 0) continue;
+            const std::size_t from = cuts.size();
+            take_copies(columns_[c].pieces, whole, demand, cuts);
+            for (std::size_t k = from; k < cuts.size(); ++k) {
+                cuts[k].stock = columns_[c].stock;
+                counts[cuts[k].stock] -= cuts[k].times;
+            }
+        }
+        if (cuts.size() == before) {
+            if (largest == columns_.size() || counts[columns_[largest].stock] == 0) return {};
+            take_copies(columns_[largest].pieces, 1, demand, cuts);
+            if (cuts.size() == before) return {};
+            cuts.back().stock = columns_[largest].stock;
+            --counts[cuts.back().stock];
+        }
+    }
+    return cuts;
+}
+
+std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
     ClpSimplex copy(*model_);
     OsiClpSolverInterface solver(&copy, false);
     const int n = copy.numberColumns();
@@ -97,11 +139,31 @@ std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts,
     return cuts;
 }
 
-CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                                  const Deadline& deadline) {
+    std::uint64_t room = 0, total = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * lengths_[k];
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        total += items_[i].size * demand[i];
+        model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
+    }
+    if (room < total) return Verdict::refuted;
+    const std::uint64_t slack = room - total;
     for (std::size_t k = 0; k < counts.size(); ++k) {
         model_->setRowBounds(static_cast<int>(items_.size() + k), -COIN_DBL_MAX, static_cast<double>(counts[k]));
     }
-    const std::vector<std::uint64_t> limit = demands(items_);
+    // Patterns of earlier checks that waste more than this one allows are held out.
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const bool fits = lengths_[columns_[c].stock] - loads_[c] <= slack;
+        model_->setColumnUpper(static_cast<int>(items_.size() + c), fits ? COIN_DBL_MAX : 0.0);
+    }
+    // The least load, in units, of a pattern of each kind that wastes no more than the slack.
+    std::vector<std::uint64_t> least_load;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        least_load.push_back(lengths_[k] <= slack ? 0 : (lengths_[k] - slack + unit_ - 1) / unit_);
+    }
+    const std::vector<std::uint64_t>& limit = demand;
+    const std::uint64_t widest = *std::ranges::max_element(capacities_);
     while (!deadline.passed()) {
         model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
         model_->dual();
@@ -110,16 +172,19 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
         double shortfall = 0.0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             prices[i] = std::min(duals[i], 1.0);
-            shortfall += prices[i] * static_cast<double>(items_[i].count);
+            shortfall += prices[i] * static_cast<double>(demand[i]);
         }
         bool added = false;
-        fill_knapsack(weights_, prices, limit, *std::ranges::max_element(capacities_), tables_);
+        fill_knapsack(weights_, prices, limit, widest, tables_, true);
         for (std::size_t k = 0; k < counts.size(); ++k) {
+            if (counts[k] == 0) continue;
+            const auto load = best_load_within(tables_, least_load[k], capacities_[k]);
+            if (!load) continue;  // no pattern of this kind is full enough
             double richest = 0.0;
-            const Pattern pattern = read_knapsack(tables_, weights_, capacities_[k], richest);
+            const Pattern pattern = read_knapsack(tables_, weights_, *load, richest);
             shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
             // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
-            if (richest + duals[items_.size() + k] > 1e-9 && counts[k] > 0) {
+            if (richest + duals[items_.size() + k] > 1e-9) {
                 add_column(k, sparse(pattern));
                 added = true;
             }

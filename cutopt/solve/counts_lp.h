@@ -15,9 +15,11 @@ namespace cutopt {
 
 // Whether the items can all be cut from at most counts[k] stock lengths of every kind k, as far
 // as the linear relaxation can tell: the least number of pieces left uncut, over fractional plans,
-// by column generation in CLP. A refutation rests on prices the code checks itself, never on
-// CLP's status: prices of at most 1 on the items, whose sum over the demands, less every kind's
-// count times the richest pattern of that kind, is above zero.
+// by column generation in CLP. A plan within the counts wastes at most their lengths less the
+// pieces in all, so only patterns that waste no more than that take part: the relaxation is the
+// stronger for it. A refutation rests on prices the code checks itself, never on CLP's status:
+// prices of at most 1 on the items, whose sum over the demands, less every kind's count times the
+// richest such pattern of that kind, is above zero.
 class CountsLp {
 public:
     CountsLp(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities);
@@ -29,16 +31,28 @@ public:
     bool priceable() const;
 
     enum class Verdict { refuted, possible, stopped };
-    Verdict check(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
+    Verdict check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+        return check(counts, demands(items_), deadline);
+    }
 
-    // A plan within the counts of the last check, by CBC over the patterns generated so far:
-    // every item cut, each cut's stock a kind. Nothing when CBC finds none in time.
-    std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
+    // A plan within the counts, every item cut, each cut's stock a kind: by CBC over the patterns
+    // generated so far, else by diving through the relaxation (the whole part of every pattern's
+    // value taken at once, else one copy of the largest, and the rest solved again). Nothing when
+    // neither finds one in time.
+    std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 private:
+    // The same for what is left of the demands.
+    Verdict check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                  const Deadline& deadline);
+    std::vector<Cut> search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
+    std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);
     void add_column(std::size_t kind, const std::vector<Piece>& pieces);
 
-    std::vector<Cut> columns_;  // the patterns after the items' own columns, each once
+    std::vector<Cut> columns_;  // the patterns after the items' own columns
+    std::vector<std::uint64_t> loads_;  // of each pattern, in thousandths
+    std::vector<std::uint64_t> lengths_;  // of each kind, in thousandths
+    std::uint64_t unit_ = 1;
 
     std::vector<ItemType> items_;
     std::vector<std::uint64_t> capacities_;  // in units of the items' common divisor

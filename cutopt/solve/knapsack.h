@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bin_packing.h"
@@ -22,9 +23,15 @@ struct KnapsackTables {
     std::size_t row_words = 0;
 };
 
-// Fills the tables: at most `limit[i]` of item i, every room up to the capacity.
+// Fills the tables: at most `limit[i]` of item i, every room up to the capacity. With exact
+// loads, the value of a room is that of the best pattern that fills it exactly (unreached
+// rooms are marked so), and items of no value take part.
 void fill_knapsack(const std::vector<std::uint64_t>& weights, const std::vector<double>& values,
-                   const std::vector<std::uint64_t>& limit, std::uint64_t capacity, KnapsackTables& tables);
+                   const std::vector<std::uint64_t>& limit, std::uint64_t capacity, KnapsackTables& tables,
+                   bool exact_loads = false);
+
+// Of tables filled for exact loads: the reached load from `low` to `high` of the greatest value.
+std::optional<std::uint64_t> best_load_within(const KnapsackTables& tables, std::uint64_t low, std::uint64_t high);
 
 // The pattern of greatest value within `room`, at most the capacity the tables were filled for.
 Pattern read_knapsack(const KnapsackTables& tables, const std::vector<std::uint64_t>& weights, std::uint64_t room,
