@@ -6,6 +6,7 @@
 
 #include "counts_ip.h"
 #include "counts_lp.h"
+#include "kinds_search.h"
 #include "tight_patterns.h"
 
 namespace cutopt {
@@ -112,19 +113,25 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // use are few enough to list: every one of them wastes at most what the vector's lengths hold
 // beyond the pieces. The plan within it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
-                        const std::vector<std::uint64_t>& counts, std::uint64_t slack, const Deadline& deadline,
-                        bool& refuted) {
+                        const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
+                        const Deadline& deadline, bool& refuted) {
     refuted = false;
+    // Too many patterns to list: the search that fills one length at a time decides it instead.
+    const auto search_one_by_one = [&] {
+        KindsSearch found = fill_kinds(items, capacities, counts, lp, deadline);
+        refuted = found.complete && found.cuts.empty();
+        return std::move(found.cuts);
+    };
     std::vector<PatternPool> pools;
     std::size_t listed = 0;
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0 || capacities[k] > largest_listing) {
             pools.emplace_back();
-            if (counts[k] > 0) return {};
+            if (counts[k] > 0) return search_one_by_one();
             continue;
         }
         auto pool = patterns_within_waste(items, capacities[k], slack, most_listed - listed);
-        if (!pool) return {};
+        if (!pool) return search_one_by_one();
         listed += pool->size();
         pools.push_back(std::move(*pool));
     }
@@ -189,7 +196,7 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
         if (verdict != CountsLp::Verdict::possible) return verdict == CountsLp::Verdict::refuted;
         bool refuted = false;
-        proof.cheaper = decide(items, capacities, counts, room - total, deadline, refuted);
+        proof.cheaper = decide(items, capacities, counts, room - total, lp, deadline, refuted);
         if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, deadline);
         return refuted;
     });

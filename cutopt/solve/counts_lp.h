@@ -34,6 +34,9 @@ public:
     Verdict check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
         return check(counts, demands(items_), deadline);
     }
+    // The same for what is left of the demands.
+    Verdict check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                  const Deadline& deadline);
 
     // A plan within the counts, every item cut, each cut's stock a kind: by CBC over the patterns
     // generated so far, else by diving through the relaxation (the whole part of every pattern's
@@ -42,9 +45,6 @@ public:
     std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 private:
-    // The same for what is left of the demands.
-    Verdict check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
-                  const Deadline& deadline);
     std::vector<Cut> search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);
     void add_column(std::size_t kind, const std::vector<Piece>& pieces);

@@ -140,7 +140,7 @@ std::vector<Cut> rounded(const StagedProblem& problem, const StockLp& lp, const 
 void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
                      std::uint64_t& bound, const Deadline& share) {
     const Stage& stage = problem.stages[s];
-    const Deadline until(0.5 * share.seconds_left());
+    const Deadline until(0.8 * share.seconds_left());
     while (stage_value(stage, best) != bound && !until.passed()) {
         CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), until);
         if (proof.proven) {
@@ -204,7 +204,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
             }
             return search;
         };
-        if (stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.3 * share.seconds_left()));
+        if (stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
         prove_by_counts(problem, s, held, best, result.bound, share);
         if (stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
