@@ -121,7 +121,7 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
                                const Deadline& deadline) {
     const std::uint64_t total = total_size(items);
     while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
-        const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns);
+        const auto patterns = patterns_within_waste(items, capacity, best.lower_bound * capacity - total, most_tight_patterns, &deadline);
         if (!patterns || patterns->size() * best.lower_bound > most_listed_patterns) return;
         // Half the time left at most: where the search cannot settle it, the dives may still find the plan.
         const Deadline share(0.5 * deadline.seconds_left());

@@ -130,7 +130,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
             if (counts[k] > 0) return search_one_by_one();
             continue;
         }
-        auto pool = patterns_within_waste(items, capacities[k], slack, most_listed - listed);
+        auto pool = patterns_within_waste(items, capacities[k], slack, most_listed - listed, &deadline);
         if (!pool) return search_one_by_one();
         listed += pool->size();
         pools.push_back(std::move(*pool));

@@ -74,7 +74,8 @@ private:
 
     // Patterns with the longest piece, wasting at most `waste`, that no piece left could join.
     bool list(std::size_t at, std::uint64_t room, std::uint64_t capacity, std::uint64_t waste, std::size_t longest,
-              const std::vector<std::uint64_t>& demand, Pattern& pattern, std::vector<std::vector<Piece>>& out) const {
+              const std::vector<std::uint64_t>& demand, Pattern& pattern, std::vector<std::vector<Piece>>& out) {
+        if (++visits_ % 4096 == 0 && deadline_.passed()) return false;
         if (at == order_.size()) {
             if (room > waste || pattern[longest] == 0) return true;
             for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -110,6 +111,7 @@ private:
     std::vector<std::size_t> order_;  // longest first
     std::set<std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>> failed_;
     std::vector<Cut> chosen_;
+    std::uint64_t visits_ = 0;
 };
 
 }  // namespace

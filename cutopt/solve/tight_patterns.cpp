@@ -9,8 +9,9 @@ namespace {
 
 class Enumeration {
 public:
-    Enumeration(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t waste, std::size_t limit)
-        : items_(items), capacity_(capacity), waste_(waste), limit_(limit), order_(items.size()),
+    Enumeration(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t waste, std::size_t limit,
+                const Deadline* deadline)
+        : items_(items), capacity_(capacity), waste_(waste), limit_(limit), deadline_(deadline), order_(items.size()),
           rest_(items.size() + 1, 0), pattern_(items.size(), 0) {
         std::iota(order_.begin(), order_.end(), 0);
         std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return items[a].size > items[b].size; });
@@ -22,7 +23,7 @@ public:
 
     bool run() {
         extend(0, capacity_);
-        return patterns_.size() <= limit_;
+        return patterns_.size() <= limit_ && !stopped_;
     }
 
     PatternPool take() { return std::move(patterns_); }
@@ -37,7 +38,11 @@ private:
     }
 
     void extend(std::size_t k, std::uint64_t room) {
-        if (patterns_.size() > limit_) return;
+        if (patterns_.size() > limit_ || stopped_) return;
+        if (deadline_ != nullptr && ++visits_ % 4096 == 0 && deadline_->passed()) {
+            stopped_ = true;
+            return;
+        }
         if (room > rest_[k] && room - rest_[k] > waste_) return;  // cannot get full enough
         if (k == order_.size()) {
             if (room < capacity_) keep(capacity_ - room);
@@ -55,6 +60,9 @@ private:
     const std::vector<ItemType>& items_;
     std::uint64_t capacity_, waste_;
     std::size_t limit_;
+    const Deadline* deadline_;
+    std::uint64_t visits_ = 0;
+    bool stopped_ = false;
     std::vector<std::size_t> order_;     // longest first
     std::vector<std::uint64_t> rest_;    // the most that the items from position k on can fill
     Pattern pattern_;
@@ -77,8 +85,8 @@ Pattern PatternPool::dense(std::size_t p, std::size_t types) const {
 }
 
 std::optional<PatternPool> patterns_within_waste(const std::vector<ItemType>& items, std::uint64_t capacity,
-                                                 std::uint64_t waste, std::size_t limit) {
-    Enumeration enumeration(items, capacity, waste, limit);
+                                                 std::uint64_t waste, std::size_t limit, const Deadline* deadline) {
+    Enumeration enumeration(items, capacity, waste, limit, deadline);
     if (!enumeration.run()) return std::nullopt;
     return enumeration.take();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bin_packing.h"
+#include "deadline.h"
 
 namespace cutopt {
 
@@ -30,7 +31,9 @@ private:
 // Every pattern that wastes at most `waste` of the capacity, or nothing when there are more
 // than `limit` of them. A plan with exactly B stock lengths wastes B * capacity - total in all,
 // so with waste = that slack these are the only patterns such a plan can use.
+// Nothing too when the deadline, if given, passes first.
 std::optional<PatternPool> patterns_within_waste(const std::vector<ItemType>& items, std::uint64_t capacity,
-                                                 std::uint64_t waste, std::size_t limit);
+                                                 std::uint64_t waste, std::size_t limit,
+                                                 const Deadline* deadline = nullptr);
 
 }  // namespace cutopt
