@@ -7,6 +7,8 @@
 #include <coin/CoinPackedMatrix.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include "cbc_search.h"
+
 namespace cutopt {
 
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
@@ -44,12 +46,8 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Pa
     const std::vector<double> cost(static_cast<std::size_t>(n), 1.0);
     OsiClpSolverInterface solver;
     solver.loadProblem(matrix, nullptr, nullptr, cost.data(), row_lower.data(), row_upper.data());
-    for (int c = 0; c < n; ++c) solver.setInteger(c);
-    solver.messageHandler()->setLogLevel(0);
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+    const auto cbc = integer_search(solver, deadline);
+    CbcModel& model = *cbc;
     model.branchAndBound();
     CountsSearch search;
     if (model.bestSolution() == nullptr) {

@@ -9,6 +9,8 @@
 #include <coin/ClpSimplex.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include "cbc_search.h"
+
 #include "restricted_ip.h"
 
 namespace cutopt {
@@ -107,15 +109,10 @@ std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadlin
 std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
     ClpSimplex copy(*model_);
     OsiClpSolverInterface solver(&copy, false);
-    const int n = copy.numberColumns();
-    for (int c = 0; c < n; ++c) solver.setInteger(c);
     // Pieces left uncut are no plan: their columns are held at 0.
     for (std::size_t i = 0; i < items_.size(); ++i) solver.setColUpper(static_cast<int>(i), 0.0);
-    solver.messageHandler()->setLogLevel(0);
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+    const auto cbc = integer_search(solver, deadline);
+    CbcModel& model = *cbc;
     model.branchAndBound();
     if (model.bestSolution() == nullptr) return {};
     std::vector<Cut> cuts;

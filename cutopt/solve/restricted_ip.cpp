@@ -8,6 +8,8 @@
 #include <coin/CoinPackedMatrix.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include "cbc_search.h"
+
 namespace cutopt {
 
 void take_copies(const std::vector<Piece>& pattern, std::uint64_t times, std::vector<std::uint64_t>& demand,
@@ -45,13 +47,8 @@ PatternPlan best_over_patterns(const std::vector<std::vector<Piece>>& patterns, 
     OsiClpSolverInterface solver;
     // Columns without bounds given are from 0 up.
     solver.loadProblem(matrix, nullptr, nullptr, cost.data(), row_lower.data(), row_upper.data());
-    for (std::size_t j = 0; j < n; ++j) solver.setInteger(static_cast<int>(j));
-    solver.messageHandler()->setLogLevel(0);
-
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.setMaximumSeconds(std::max(0.05, deadline.seconds_left()));
+    const auto cbc = integer_search(solver, deadline);
+    CbcModel& model = *cbc;
     model.setCutoff(static_cast<double>(fewer_than) - 0.5);
     model.branchAndBound();
     PatternPlan plan;

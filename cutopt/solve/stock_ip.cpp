@@ -8,6 +8,8 @@
 #include <coin/CoinPackedMatrix.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include "cbc_search.h"
+
 namespace cutopt {
 
 namespace {
@@ -95,12 +97,8 @@ ColumnSearch search_columns(const StagedProblem& problem, const std::vector<Stoc
                                   lengths.data());
     OsiClpSolverInterface solver;
     solver.loadProblem(matrix, nullptr, upper.data(), cost.data(), row_lower.data(), row_upper.data());
-    for (std::size_t c = 0; c < columns.size(); ++c) solver.setInteger(static_cast<int>(c));
-    solver.messageHandler()->setLogLevel(0);
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+    const auto cbc = integer_search(solver, deadline);
+    CbcModel& model = *cbc;
     if (const auto values = start_values(columns, start)) {
         double value = 0.0;
         for (std::size_t c = 0; c < columns.size(); ++c) value += cost[c] * (*values)[c];
