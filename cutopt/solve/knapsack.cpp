@@ -47,10 +47,11 @@ void fill_knapsack(const std::vector<std::uint64_t>& weights, const std::vector<
         if (w == 0) continue;
         const double v = values[copy.item] * static_cast<double>(copy.times);
         std::uint64_t* taken = tables.taken.data() + c * tables.row_words;
+        // Unreached loads stay far below any reached one, so one comparison serves both kinds of
+        // table: a load is only ever improved from a reached one.
         for (std::size_t room = capacity; room >= w; --room) {
-            if (best[room - w] == unreached) continue;
             const double with = best[room - w] + v;
-            if (with > best[room] + 1e-12 || (best[room] == unreached)) {
+            if (with > best[room] + 1e-12 && with > unreached / 2) {
                 best[room] = with;
                 taken[room / 64] |= std::uint64_t{1} << (room % 64);
             }
@@ -77,7 +78,7 @@ Pattern read_knapsack(const KnapsackTables& tables, const std::vector<std::uint6
 std::optional<std::uint64_t> best_load_within(const KnapsackTables& tables, std::uint64_t low, std::uint64_t high) {
     std::optional<std::uint64_t> best;
     for (std::uint64_t load = low; load <= high && load < tables.best.size(); ++load) {
-        if (tables.best[load] != unreached && (!best || tables.best[load] > tables.best[*best])) best = load;
+        if (tables.best[load] > unreached / 2 && (!best || tables.best[load] > tables.best[*best])) best = load;
     }
     return best;
 }
