@@ -144,6 +144,7 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
         total += items_[i].size * demand[i];
         model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
     }
+    refutation_.reset();
     if (room < total) return Verdict::refuted;
     const std::uint64_t slack = room - total;
     for (std::size_t k = 0; k < counts.size(); ++k) {
@@ -173,12 +174,15 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
         }
         bool added = false;
         fill_knapsack(weights_, prices, limit, widest, tables_, true);
+        std::vector<std::optional<double>> richest_of(counts.size());
         for (std::size_t k = 0; k < counts.size(); ++k) {
             if (counts[k] == 0) continue;
             const auto load = best_load_within(tables_, least_load[k], capacities_[k]);
+            richest_of[k] = 0.0;
             if (!load) continue;  // no pattern of this kind is full enough
             double richest = 0.0;
             const Pattern pattern = read_knapsack(tables_, weights_, *load, richest);
+            richest_of[k] = std::max(0.0, richest);
             shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
             // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
             if (richest + duals[items_.size() + k] > 1e-9) {
@@ -186,11 +190,27 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
                 added = true;
             }
         }
-        if (shortfall > proof_margin) return Verdict::refuted;
+        if (shortfall > proof_margin) {
+            refutation_ = Refutation{std::move(prices), std::move(richest_of), slack};
+            return Verdict::refuted;
+        }
         // Without an optimal master the relaxation proves nothing either way.
         if (!added || model_->status() != 0) return Verdict::possible;
     }
     return Verdict::stopped;
+}
+
+bool refutes(const CountsLp::Refutation& refutation, const std::vector<std::uint64_t>& counts,
+             const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
+    if (slack > refutation.slack) return false;
+    double shortfall = 0.0;
+    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += refutation.prices[i] * static_cast<double>(demand[i]);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        if (!refutation.richest[k]) return false;
+        shortfall -= static_cast<double>(counts[k]) * *refutation.richest[k];
+    }
+    return shortfall > proof_margin;
 }
 
 }  // namespace cutopt

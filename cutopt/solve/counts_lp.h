@@ -38,6 +38,17 @@ public:
     Verdict check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
                   const Deadline& deadline);
 
+    // The prices of a refutation, with the richest pattern of each kind at them among those that
+    // waste at most `slack` (none where the kind had no lengths to count). They refute any other
+    // demands and counts whose slack is no greater, for the cost of a sum: see refutes().
+    struct Refutation {
+        std::vector<double> prices;
+        std::vector<std::optional<double>> richest;
+        std::uint64_t slack = 0;
+    };
+    // Of the last check, when it refuted by prices.
+    const std::optional<Refutation>& last_refutation() const { return refutation_; }
+
     // A plan within the counts, every item cut, each cut's stock a kind: by CBC over the patterns
     // generated so far, else by diving through the relaxation (the whole part of every pattern's
     // value taken at once, else one copy of the largest, and the rest solved again). Nothing when
@@ -49,6 +60,7 @@ private:
     std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);
     void add_column(std::size_t kind, const std::vector<Piece>& pieces);
 
+    std::optional<Refutation> refutation_;
     std::vector<Cut> columns_;  // the patterns after the items' own columns
     std::vector<std::uint64_t> loads_;  // of each pattern, in thousandths
     std::vector<std::uint64_t> lengths_;  // of each kind, in thousandths
@@ -60,5 +72,9 @@ private:
     std::unique_ptr<ClpSimplex> model_;
     KnapsackTables tables_;
 };
+
+// Whether the refutation holds for these demands and counts, whose slack is `slack`.
+bool refutes(const CountsLp::Refutation& refutation, const std::vector<std::uint64_t>& counts,
+             const std::vector<std::uint64_t>& demand, std::uint64_t slack);
 
 }  // namespace cutopt

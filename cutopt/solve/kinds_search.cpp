@@ -1,6 +1,7 @@
 #include "kinds_search.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -13,6 +14,9 @@ namespace {
 // gives up rather than run away.
 constexpr std::size_t most_branches = 20'000;
 constexpr std::size_t most_remembered = 200'000;
+
+// The last refutations kept to try on other nodes first.
+constexpr std::size_t kept_refutations = 8;
 
 class Search {
 public:
@@ -30,17 +34,33 @@ public:
         if (longest == order_.end()) return Result::found;
         if (deadline_.passed()) return Result::stopped;
         if (failed_.count({demand, counts}) > 0) return Result::none;
+        // Prices that refuted a node nearby often refute this one too, for the cost of a sum.
+        const std::uint64_t left = slack(demand, counts);
+        if (std::ranges::any_of(kept_, [&](const auto& r) { return refutes(r, counts, demand, left); })) {
+            remember(demand, counts);
+            return Result::none;
+        }
         const CountsLp::Verdict verdict = lp_.check(counts, demand, deadline_);
         if (verdict == CountsLp::Verdict::stopped) return Result::stopped;
+        if (verdict == CountsLp::Verdict::refuted && lp_.last_refutation()) keep(*lp_.last_refutation());
         Result result = Result::none;
         if (verdict == CountsLp::Verdict::possible) result = branch(demand, counts, *longest);
-        if (result == Result::none && failed_.size() < most_remembered) failed_.emplace(demand, counts);
+        if (result == Result::none) remember(demand, counts);
         return result;
     }
 
     std::vector<Cut> plan() const { return chosen_; }
 
 private:
+    void remember(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts) {
+        if (failed_.size() < most_remembered) failed_.emplace(demand, counts);
+    }
+
+    void keep(const CountsLp::Refutation& refutation) {
+        kept_.push_front(refutation);
+        if (kept_.size() > kept_refutations) kept_.pop_back();
+    }
+
     std::uint64_t slack(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts) const {
         std::uint64_t room = 0, total = 0;
         for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities_[k];
@@ -111,6 +131,7 @@ private:
     std::vector<std::size_t> order_;  // longest first
     std::set<std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>> failed_;
     std::vector<Cut> chosen_;
+    std::deque<CountsLp::Refutation> kept_;
     std::uint64_t visits_ = 0;
 };
 
