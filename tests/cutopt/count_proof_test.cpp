@@ -1,0 +1,76 @@
+// The proof by count vectors against exhaustive search: it proves the least price of lengths
+// bought on small jobs, and never proves a price that a plan beats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "solve/count_proof.h"
+
+namespace {
+
+using cutopt::StagedProblem;
+
+// The least price of lengths bought that cut every piece: each piece to a length of some kind,
+// as many lengths of each kind as there are pieces, every assignment tried.
+std::uint64_t least_price(const std::vector<std::uint64_t>& pieces, const std::vector<std::uint64_t>& capacities,
+                          const std::vector<std::uint64_t>& prices) {
+    std::vector<std::size_t> bin_kind;
+    for (std::size_t k = 0; k < capacities.size(); ++k) bin_kind.insert(bin_kind.end(), pieces.size(), k);
+    std::vector<std::size_t> to(pieces.size(), 0);
+    std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
+    for (;;) {
+        std::vector<std::uint64_t> load(bin_kind.size(), 0);
+        bool ok = true;
+        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
+            load[to[p]] += pieces[p];
+            ok = load[to[p]] <= capacities[bin_kind[to[p]]];
+        }
+        if (ok) {
+            std::uint64_t price = 0;
+            for (std::size_t b = 0; b < load.size(); ++b) price += load[b] > 0 ? prices[bin_kind[b]] : 0;
+            best = std::min(best, price);
+        }
+        std::size_t p = 0;
+        while (p < pieces.size() && ++to[p] == bin_kind.size()) to[p++] = 0;
+        if (p == pieces.size()) return best;
+    }
+}
+
+TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
+    std::mt19937 random(23);
+    const auto draw = [&](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    for (int run = 0; run < 150; ++run) {
+        StagedProblem problem;
+        std::vector<std::uint64_t> pieces, capacities, prices;
+        const std::size_t kinds = draw(1, 3);
+        for (std::size_t k = 0; k < kinds; ++k) {
+            capacities.push_back(draw(8, 20) * 1000);
+            prices.push_back(draw(1, 9) * 1000);
+            problem.kinds.push_back({capacities.back(), std::nullopt});
+        }
+        const std::uint64_t longest = *std::ranges::max_element(capacities) / 1000;
+        for (std::size_t i = draw(1, 4); i > 0; --i) {
+            pieces.push_back(draw(2, longest) * 1000);
+            problem.items.push_back({pieces.back(), 1});
+            problem.forced.push_back(true);
+        }
+        cutopt::Stage stage{prices, std::vector<std::uint64_t>(pieces.size(), 0), false};
+        problem.stages.push_back(stage);
+        const std::uint64_t optimum = least_price(pieces, capacities, prices);
+
+        const cutopt::CountProof at = cutopt::prove_by_counts(problem, 0, {}, optimum, cutopt::Deadline(60.0));
+        EXPECT_TRUE(at.proven) << "run " << run;
+        const cutopt::CountProof above = cutopt::prove_by_counts(problem, 0, {}, optimum + 1000, cutopt::Deadline(60.0));
+        EXPECT_FALSE(above.proven) << "run " << run;
+        if (!above.cheaper.empty()) {
+            EXPECT_LE(cutopt::stage_value(stage, above.cheaper), optimum) << "run " << run;
+        }
+    }
+}
+
+}  // namespace
