@@ -17,8 +17,11 @@ namespace {
 constexpr std::size_t most_vectors = 5'000;
 constexpr std::uint64_t most_steps = 2'000'000;
 
+// The share of the time left that deciding one count vector may take.
+constexpr double share_per_vector = 0.5;
+
 // Patterns listed to decide one count vector, at most, and the longest capacity listed.
-constexpr std::size_t most_listed = 300'000;
+constexpr std::size_t most_listed = 50'000;
 constexpr std::uint64_t largest_listing = std::uint64_t{1} << 40;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
@@ -188,18 +191,25 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
     std::size_t checked = 0;
     CountProof proof;
     CountVectors vectors(limits, budget_of, costs, budgets);
-    proof.proven = vectors.each([&](const std::vector<std::uint64_t>& counts) {
+    // A vector left undecided spoils the proof, but the others may still hold a better plan: each
+    // gets a share of the time left, and the listing goes on to the end.
+    bool undecided = false;
+    const bool listed = vectors.each([&](const std::vector<std::uint64_t>& counts) {
         std::uint64_t room = 0;
         for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         if (room < total) return true;  // not even the pieces' length fits
-        if (++checked > most_vectors) return false;
+        if (++checked > most_vectors || deadline.passed()) return false;
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
-        if (verdict != CountsLp::Verdict::possible) return verdict == CountsLp::Verdict::refuted;
+        if (verdict == CountsLp::Verdict::refuted) return true;
+        if (verdict == CountsLp::Verdict::stopped) return false;
+        const Deadline turn(share_per_vector * deadline.seconds_left());
         bool refuted = false;
-        proof.cheaper = decide(items, capacities, counts, room - total, lp, deadline, refuted);
-        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, deadline);
-        return refuted;
+        proof.cheaper = decide(items, capacities, counts, room - total, lp, turn, refuted);
+        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
+        undecided = undecided || !refuted;
+        return proof.cheaper.empty();
     });
+    proof.proven = listed && !undecided;
     for (Cut& cut : proof.cheaper) {
         for (Piece& piece : cut.pieces) piece.type = item_of[piece.type];
     }
