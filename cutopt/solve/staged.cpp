@@ -180,7 +180,9 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
     std::vector<Held> held;
     for (std::size_t s = 0; s < problem.stages.size(); ++s) {
         const Stage& stage = problem.stages[s];
-        const Deadline share(deadline.seconds_left() / static_cast<double>(problem.stages.size() - s));
+        // The first stages matter most (what is bought), and every later one holds them: half of
+        // what is left to each stage, and all of it to the last.
+        const Deadline share(deadline.seconds_left() * (s + 1 == problem.stages.size() ? 1.0 : 0.5));
         const Deadline pricing(0.5 * share.seconds_left());
         const StockLp::Bound relaxed = lp.solve(s, pricing);
         const std::uint64_t g = gcd_of_costs(stage);
