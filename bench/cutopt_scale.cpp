@@ -168,16 +168,28 @@ int main() {
         for (int i = 0; i < 1000; ++i) out << "65535," << thousandths(300 + (i * 977) % 2201) << '\n';
     }
     row("1,000 lines of 65535 pieces", run({job}, dir));
-    for (unsigned seed = 1; seed <= 5; ++seed) {
+    // Twelve racks, alone and with lengths of 100 to buy: a row for the first five, then figures.
+    int racks_proven = 0, bought_proven = 0;
+    double worst_rack = 0.0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         rack_job(job, seed);
-        row("rack " + std::to_string(seed), run({"--remnants", job}, dir));
-        row("rack " + std::to_string(seed) + ", --buy=100", run({"--remnants", "--buy=100", job}, dir));
+        const Measure alone = run({"--remnants", job}, dir), bought = run({"--remnants", "--buy=100", job}, dir);
+        if (seed <= 5) {
+            row("rack " + std::to_string(seed), alone);
+            row("rack " + std::to_string(seed) + ", --buy=100", bought);
+        }
+        racks_proven += all_proven(objectives(alone.json)) ? 1 : 0;
+        bought_proven += all_proven(objectives(bought.json)) ? 1 : 0;
+        worst_rack = std::max({worst_rack, alone.seconds, bought.seconds});
     }
+    std::printf("| 12 racks (the five above and seven more) | worst %.2f | | alone %d of 12 proven; with --buy=100 %d of 12 |\n",
+                worst_rack, racks_proven, bought_proven);
     large_rack_job(job);
     row("99 remnants, 50,000 pieces", run({"--remnants", job}, dir));
 
     std::mt19937 random(50);
-    const std::vector<std::vector<std::string>> buys = {{"--buy=4@3.5", "--buy=7.5@7"},
+    const std::vector<std::vector<std::string>> buys = {{"--buy=7.5@7"},
+                                                        {"--buy=4@3.5", "--buy=7.5@7"},
                                                         {"--buy=3@2.8", "--buy=5@4.5", "--buy=7.5@7"}};
     for (const auto& buy : buys) {
         int proven = 0;

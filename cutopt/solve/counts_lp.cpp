@@ -1,16 +1,15 @@
 #include "counts_lp.h"
 
 #include <algorithm>
-#include <numeric>
-
 #include <cmath>
+#include <numeric>
 
 #include <coin/CbcModel.hpp>
 #include <coin/ClpSimplex.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
 #include "cbc_search.h"
-
+#include "greedy.h"
 #include "restricted_ip.h"
 
 namespace cutopt {
@@ -72,8 +71,30 @@ void CountsLp::add_column(std::size_t kind, const std::vector<Piece>& pieces) {
 }
 
 std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
-    std::vector<Cut> cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
+    std::vector<Cut> cuts = fill_within(counts, deadline);
+    if (cuts.empty()) cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
     return cuts.empty() ? dive(counts, deadline) : cuts;
+}
+
+// Each length filled as full as the pieces left allow, the kinds longest first and then shortest
+// first: near-perfect packings are what a vector at the bound needs, and this finds them fast.
+std::vector<Cut> CountsLp::fill_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
+    std::vector<std::size_t> order(counts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, std::greater<>(), [&](std::size_t k) { return lengths_[k]; });
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint64_t> demand = demands(items_);
+        std::vector<Cut> cuts;
+        for (const std::size_t k : order) {
+            for (Cut cut : fill_by_multiplicity(items_, demand, lengths_[k], deadline, counts[k])) {
+                cut.stock = k;
+                cuts.push_back(std::move(cut));
+            }
+        }
+        if (std::ranges::all_of(demand, [](std::uint64_t d) { return d == 0; })) return cuts;
+        std::ranges::reverse(order);
+    }
+    return {};
 }
 
 std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadline& deadline) {
