@@ -147,7 +147,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
 
 CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
                            const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
-                           const Deadline& deadline) {
+                           std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline) {
     if (value == 0) return {true, {}};
     const auto must = must_cut(problem, held);
     if (!must || !costs_lengths_only(problem.stages[stage])) return {};
@@ -198,15 +198,20 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         std::uint64_t room = 0;
         for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         if (room < total) return true;  // not even the pieces' length fits
+        if (refuted_before.count(counts) > 0) return true;
         if (++checked > most_vectors || deadline.passed()) return false;
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
-        if (verdict == CountsLp::Verdict::refuted) return true;
+        if (verdict == CountsLp::Verdict::refuted) {
+            refuted_before.insert(counts);
+            return true;
+        }
         if (verdict == CountsLp::Verdict::stopped) return false;
         const Deadline turn(share_per_vector * deadline.seconds_left());
         bool refuted = false;
         proof.cheaper = decide(items, capacities, counts, room - total, lp, turn, refuted);
         if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
         undecided = undecided || !refuted;
+        if (refuted) refuted_before.insert(counts);
         return proof.cheaper.empty();
     });
     proof.proven = listed && !undecided;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,10 @@ struct CountProof {
 // relaxation; where that cannot, CBC looks for a plan within the vector. It applies when every
 // held stage costs lengths only or holds every item placed. Neither proof nor plan when it does
 // not apply, there are too many vectors, or the time runs out.
+// `refuted` holds the count vectors already shown to hold no plan, from earlier calls on the same
+// stage: they are skipped, and those this call refutes are added.
 CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
                            const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
-                           const Deadline& deadline);
+                           std::set<std::vector<std::uint64_t>>& refuted, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "greedy.h"
 #include "count_proof.h"
@@ -141,8 +142,9 @@ void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
                      std::uint64_t& bound, const Deadline& share) {
     const Stage& stage = problem.stages[s];
     const Deadline until(0.8 * share.seconds_left());
+    std::set<std::vector<std::uint64_t>> refuted;
     while (stage_value(stage, best) != bound && !until.passed()) {
-        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), until);
+        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until);
         if (proof.proven) {
             bound = stage_value(stage, best);
             return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "solve/count_proof.h"
@@ -63,9 +64,13 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
         problem.stages.push_back(stage);
         const std::uint64_t optimum = least_price(pieces, capacities, prices);
 
-        const cutopt::CountProof at = cutopt::prove_by_counts(problem, 0, {}, optimum, cutopt::Deadline(60.0));
+        std::set<std::vector<std::uint64_t>> refuted;
+        const cutopt::CountProof at = cutopt::prove_by_counts(problem, 0, {}, optimum, refuted, cutopt::Deadline(60.0));
         EXPECT_TRUE(at.proven) << "run " << run;
-        const cutopt::CountProof above = cutopt::prove_by_counts(problem, 0, {}, optimum + 1000, cutopt::Deadline(60.0));
+        // The vectors refuted below the optimum are known now; the proof above it must still find
+        // the plan at the optimum.
+        const cutopt::CountProof above =
+            cutopt::prove_by_counts(problem, 0, {}, optimum + 1000, refuted, cutopt::Deadline(60.0));
         EXPECT_FALSE(above.proven) << "run " << run;
         if (!above.cheaper.empty()) {
             EXPECT_LE(cutopt::stage_value(stage, above.cheaper), optimum) << "run " << run;
