@@ -20,9 +20,8 @@ constexpr std::uint64_t most_steps = 2'000'000;
 // The share of the time left that deciding one count vector may take.
 constexpr double share_per_vector = 0.5;
 
-// Patterns listed to decide one count vector, at most, and the longest capacity listed.
+// Patterns listed to decide one count vector, at most.
 constexpr std::size_t most_listed = 50'000;
-constexpr std::uint64_t largest_listing = std::uint64_t{1} << 40;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -128,9 +127,8 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
     std::vector<PatternPool> pools;
     std::size_t listed = 0;
     for (std::size_t k = 0; k < counts.size(); ++k) {
-        if (counts[k] == 0 || capacities[k] > largest_listing) {
+        if (counts[k] == 0) {
             pools.emplace_back();
-            if (counts[k] > 0) return search_one_by_one();
             continue;
         }
         auto pool = patterns_within_waste(items, capacities[k], slack, most_listed - listed, &deadline);

@@ -11,6 +11,22 @@
 
 namespace cutopt {
 
+bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& counts,
+                  const std::vector<Cut>& cuts) {
+    std::vector<std::uint64_t> cut(items.size(), 0), used(counts.size(), 0);
+    for (const Cut& taken : cuts) {
+        for (const Piece& piece : taken.pieces) cut[piece.type] += piece.copies * taken.times;
+        used[taken.stock] += taken.times;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (cut[i] != items[i].count) return false;
+    }
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (used[k] > counts[k]) return false;
+    }
+    return true;
+}
+
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
                         const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     std::vector<double> row_lower, row_upper;
@@ -54,24 +70,14 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Pa
         search.decided = model.isProvenInfeasible();
         return search;
     }
-    std::vector<std::uint64_t> cut(items.size(), 0), used(counts.size(), 0);
     for (int c = 0; c < n; ++c) {
         const double value = std::round(model.bestSolution()[c]);
         if (value < 1.0) continue;
         const auto [k, p] = column_of[static_cast<std::size_t>(c)];
         const auto pieces = pools[k].pieces(p);
-        Cut taken{k, {pieces.begin(), pieces.end()}, static_cast<std::uint64_t>(value)};
-        for (const Piece& piece : taken.pieces) cut[piece.type] += piece.copies * taken.times;
-        used[k] += taken.times;
-        search.cuts.push_back(std::move(taken));
+        search.cuts.push_back({k, {pieces.begin(), pieces.end()}, static_cast<std::uint64_t>(value)});
     }
-    // CBC's answer is checked, not trusted.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (cut[i] != items[i].count) search.cuts.clear();
-    }
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        if (used[k] > counts[k]) search.cuts.clear();
-    }
+    if (!cuts_exactly(items, counts, search.cuts)) search.cuts.clear();
     search.decided = !search.cuts.empty();
     return search;
 }

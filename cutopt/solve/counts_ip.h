@@ -14,6 +14,11 @@ struct CountsSearch {
     bool decided = false;   // with no plan: CBC proved there is none over these patterns
 };
 
+// Whether the cuts cut every item exactly and use at most counts[k] lengths of kind k: a plan
+// from CBC is checked so, not trusted.
+bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& counts,
+                  const std::vector<Cut>& cuts);
+
 // CBC on "cut every item exactly, with at most counts[k] lengths of kind k, each cut by one of
 // pools[k]". When the pools hold every pattern a plan within the counts could use, no plan over
 // them is no plan at all.

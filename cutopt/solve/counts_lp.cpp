@@ -9,6 +9,7 @@
 #include <coin/OsiClpSolverInterface.hpp>
 
 #include "cbc_search.h"
+#include "counts_ip.h"
 #include "greedy.h"
 #include "restricted_ip.h"
 
@@ -137,24 +138,13 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
     model.branchAndBound();
     if (model.bestSolution() == nullptr) return {};
     std::vector<Cut> cuts;
-    std::vector<std::uint64_t> cut(items_.size(), 0), used(counts.size(), 0);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double value = std::round(model.bestSolution()[items_.size() + c]);
         if (value < 1.0) continue;
-        Cut taken = columns_[c];
-        taken.times = static_cast<std::uint64_t>(value);
-        for (const Piece& piece : taken.pieces) cut[piece.type] += piece.copies * taken.times;
-        used[taken.stock] += taken.times;
-        cuts.push_back(std::move(taken));
+        cuts.push_back(columns_[c]);
+        cuts.back().times = static_cast<std::uint64_t>(value);
     }
-    // CBC's answer is checked, not trusted.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (cut[i] != items_[i].count) return {};
-    }
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        if (used[k] > counts[k]) return {};
-    }
-    return cuts;
+    return cuts_exactly(items_, counts, cuts) ? cuts : std::vector<Cut>{};
 }
 
 CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,

@@ -1,9 +1,7 @@
 #include "engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
-#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -165,14 +163,12 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
     for (std::size_t i = 0; i < items.items.size(); ++i) {
         if (placed[i] < items.items[i].count) unplaced.push_back({job.pieces[items.group[i]].length, items.items[i].count - placed[i]});
     }
-    std::ranges::sort(unplaced, std::greater<>(), &PieceRun::length);
     return unplaced;
 }
 
 }  // namespace
 
 Plan make_plan(const Job& job, double time_limit_s) {
-    time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     const Deadline deadline(0.9 * time_limit_s);

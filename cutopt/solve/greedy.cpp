@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace cutopt {
@@ -25,21 +26,6 @@ struct Copy {
 
 // Counts split into 0-1 copies of 1, 2, 4, ... pieces, longest items first, so that any count
 // up to the demand is a choice of copies and a fill prefers long pieces.
-std::vector<Copy> split_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
-                               std::uint64_t capacity) {
-    std::vector<Copy> copies;
-    for (const std::size_t i : longest_first(items)) {
-        if (items[i].size == 0) continue;
-        std::uint64_t left = std::min(demand[i], capacity / items[i].size);
-        for (std::uint64_t times = 1; left > 0; times *= 2) {
-            const std::uint64_t take = std::min(times, left);
-            copies.push_back({i, take});
-            left -= take;
-        }
-    }
-    return copies;
-}
-
 // Longest first, as many of each item as still fit: the items still wanted are kept in a set by
 // their place in the order, so that a pattern costs a few look-ups per item it takes, however
 // many items there are.
@@ -81,6 +67,79 @@ private:
     std::set<std::size_t> wanted_;
 };
 
+// The fullest single pattern for the demands, by a subset sum over a bit table: copy by copy
+// (counts split into copies of 1, 2, 4, ... pieces, longest items first, so that any count is a
+// choice of copies and a fill prefers long pieces), every load reachable with it is marked, and
+// the first copy that reached each load is kept. That copy's predecessor load was reached by
+// earlier copies only, so walking back from the fullest load uses each copy at most once. The
+// order and the table of first copies are kept from fill to fill; the table is only read where
+// a load was reached in the same fill, so it is never cleared.
+class ExactFill {
+public:
+    ExactFill(const std::vector<ItemType>& items, std::uint64_t capacity)
+        : items_(items), order_(longest_first(items)), capacity_(capacity),
+          first_(static_cast<std::size_t>(capacity) + 1) {}
+
+    std::vector<Piece> fill(const std::vector<std::uint64_t>& demand) {
+        split(demand);
+        const std::size_t words = static_cast<std::size_t>(capacity_ / 64 + 1);
+        reach_.assign(words, 0);
+        reach_[0] = 1;
+        for (std::size_t c = 0; c < copies_.size(); ++c) {
+            mark(c, items_[copies_[c].item].size * copies_[c].times, words);
+            if ((reach_[capacity_ / 64] >> (capacity_ % 64)) & 1) break;
+        }
+        std::uint64_t load = capacity_;
+        while (((reach_[load / 64] >> (load % 64)) & 1) == 0) --load;
+        std::vector<Piece> pieces;
+        while (load > 0) {  // an item's copies are next to each other, so its pieces gather
+            const Copy& copy = copies_[first_[load]];
+            if (pieces.empty() || pieces.back().type != copy.item) pieces.push_back({copy.item, 0});
+            pieces.back().copies += copy.times;
+            load -= items_[copy.item].size * copy.times;
+        }
+        std::ranges::sort(pieces, {}, &Piece::type);
+        return pieces;
+    }
+
+private:
+    void split(const std::vector<std::uint64_t>& demand) {
+        copies_.clear();
+        for (const std::size_t i : order_) {
+            if (items_[i].size == 0) continue;
+            std::uint64_t left = std::min(demand[i], capacity_ / items_[i].size);
+            for (std::uint64_t times = 1; left > 0; times *= 2) {
+                const std::uint64_t take = std::min(times, left);
+                copies_.push_back({i, take});
+                left -= take;
+            }
+        }
+    }
+
+    // Marks every load that copy c, weighing w, newly reaches.
+    void mark(std::size_t c, std::uint64_t w, std::size_t words) {
+        const std::size_t word_shift = static_cast<std::size_t>(w / 64);
+        const unsigned bit_shift = static_cast<unsigned>(w % 64);
+        for (std::size_t k = words; k-- > word_shift;) {
+            std::uint64_t shifted = reach_[k - word_shift] << bit_shift;
+            if (bit_shift != 0 && k > word_shift) shifted |= reach_[k - word_shift - 1] >> (64 - bit_shift);
+            std::uint64_t fresh = shifted & ~reach_[k];
+            if (k == words - 1 && (capacity_ + 1) % 64 != 0) fresh &= (std::uint64_t{1} << ((capacity_ + 1) % 64)) - 1;
+            reach_[k] |= fresh;
+            for (; fresh != 0; fresh &= fresh - 1) {
+                first_[k * 64 + static_cast<std::size_t>(std::countr_zero(fresh))] = static_cast<std::uint32_t>(c);
+            }
+        }
+    }
+
+    const std::vector<ItemType>& items_;
+    std::vector<std::size_t> order_;
+    std::uint64_t capacity_;
+    std::vector<Copy> copies_;
+    std::vector<std::uint64_t> reach_;
+    std::vector<std::uint32_t> first_;
+};
+
 // How many stock lengths alike the pattern can cut before some item runs short.
 std::uint64_t repeats(const std::vector<Piece>& pattern, const std::vector<std::uint64_t>& demand) {
     std::uint64_t times = std::numeric_limits<std::uint64_t>::max();
@@ -117,50 +176,15 @@ std::vector<Cut> best_fit_decreasing(const std::vector<ItemType>& items, std::ui
     return merged(std::move(cuts));
 }
 
-// A subset sum over a bit table: copy by copy, every load reachable with it is marked, and the
-// first copy that reached each load is kept. That copy's predecessor load was reached by earlier
-// copies only, so walking back from the fullest load uses each copy at most once.
-Pattern fullest_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
-                        std::uint64_t capacity) {
-    const std::vector<Copy> copies = split_counts(items, demand, capacity);
-    const std::size_t words = static_cast<std::size_t>(capacity / 64 + 1);
-    std::vector<std::uint64_t> reach(words, 0);
-    reach[0] = 1;
-    std::vector<std::uint32_t> first(static_cast<std::size_t>(capacity) + 1, 0);
-    for (std::size_t c = 0; c < copies.size(); ++c) {
-        const std::uint64_t w = items[copies[c].item].size * copies[c].times;
-        const std::size_t word_shift = static_cast<std::size_t>(w / 64);
-        const unsigned bit_shift = static_cast<unsigned>(w % 64);
-        for (std::size_t k = words; k-- > word_shift;) {
-            std::uint64_t shifted = reach[k - word_shift] << bit_shift;
-            if (bit_shift != 0 && k > word_shift) shifted |= reach[k - word_shift - 1] >> (64 - bit_shift);
-            std::uint64_t fresh = shifted & ~reach[k];
-            if (k == words - 1 && (capacity + 1) % 64 != 0) fresh &= (std::uint64_t{1} << ((capacity + 1) % 64)) - 1;
-            reach[k] |= fresh;
-            for (; fresh != 0; fresh &= fresh - 1) {
-                first[k * 64 + static_cast<std::size_t>(std::countr_zero(fresh))] = static_cast<std::uint32_t>(c);
-            }
-        }
-        if ((reach[capacity / 64] >> (capacity % 64)) & 1) break;
-    }
-    std::uint64_t load = capacity;
-    while (((reach[load / 64] >> (load % 64)) & 1) == 0) --load;
-    Pattern pattern(items.size(), 0);
-    while (load > 0) {
-        const Copy& copy = copies[first[load]];
-        pattern[copy.item] += copy.times;
-        load -= items[copy.item].size * copy.times;
-    }
-    return pattern;
-}
-
 std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand,
                                       std::uint64_t capacity, const Deadline& deadline, std::uint64_t most_lengths) {
     std::vector<Cut> cuts;
     FirstFit first_fit(items, demand);
+    std::optional<ExactFill> exact_fill;
+    if (capacity <= largest_fill_table) exact_fill.emplace(items, capacity);
     while (most_lengths > 0) {
-        const bool exact = capacity <= largest_fill_table && !deadline.passed();
-        const std::vector<Piece> pieces = exact ? sparse(fullest_pattern(items, demand, capacity)) : first_fit.pattern(demand, capacity);
+        const bool exact = exact_fill && !deadline.passed();
+        const std::vector<Piece> pieces = exact ? exact_fill->fill(demand) : first_fit.pattern(demand, capacity);
         if (pieces.empty()) break;
         const std::uint64_t times = std::min(repeats(pieces, demand), most_lengths);
         most_lengths -= times;

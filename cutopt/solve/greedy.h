@@ -22,11 +22,6 @@ std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::v
                                       std::uint64_t capacity, const Deadline& deadline,
                                       std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
 
-// The fullest single pattern for the demands: at most demand[i] of item i within the capacity.
-// The capacity must be small enough for a table over it.
-Pattern fullest_pattern(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
-                        std::uint64_t capacity);
-
 // Patterns over a table of the capacity are only filled exactly up to this capacity.
 inline constexpr std::uint64_t largest_fill_table = 4'000'000;
 

@@ -14,27 +14,13 @@ namespace cutopt {
 
 namespace {
 
-double column_cost(const Stage& stage, const StockLp::Column& column) {
-    double value = static_cast<double>(stage.kind_cost[column.kind]);
-    for (const Piece& piece : column.pieces) {
-        value += static_cast<double>(stage.item_cost[piece.type]) * static_cast<double>(piece.copies);
-    }
-    return value;
-}
-
 // The start plan as values of the columns; nothing when it uses a pattern that is not a column.
 std::optional<std::vector<double>> start_values(const std::vector<StockLp::Column>& columns, const std::vector<Cut>& start) {
-    std::map<std::pair<std::size_t, std::vector<std::pair<std::size_t, std::uint64_t>>>, std::size_t> index;
-    const auto key = [](std::size_t kind, const std::vector<Piece>& pieces) {
-        std::vector<std::pair<std::size_t, std::uint64_t>> k;
-        for (const Piece& piece : pieces) k.emplace_back(piece.type, piece.copies);
-        std::ranges::sort(k);
-        return std::pair{kind, k};
-    };
-    for (std::size_t c = 0; c < columns.size(); ++c) index.emplace(key(columns[c].kind, columns[c].pieces), c);
+    std::map<PatternKey, std::size_t> index;
+    for (std::size_t c = 0; c < columns.size(); ++c) index.emplace(pattern_key(columns[c].kind, columns[c].pieces), c);
     std::vector<double> values(columns.size(), 0.0);
     for (const Cut& cut : start) {
-        const auto found = index.find(key(cut.stock, cut.pieces));
+        const auto found = index.find(pattern_key(cut.stock, cut.pieces));
         if (found == index.end()) return std::nullopt;
         values[found->second] += static_cast<double>(cut.times);
     }
@@ -82,13 +68,13 @@ ColumnSearch search_columns(const StagedProblem& problem, const std::vector<Stoc
             upper[c] = static_cast<double>(*problem.kinds[column.kind].available);
         }
         for (std::size_t h = 0; h < held.size(); ++h) {
-            const double coefficient = column_cost(problem.stages[held[h].first], column);
+            const double coefficient = pattern_cost(problem.stages[held[h].first], column.kind, column.pieces);
             if (coefficient == 0.0) continue;
             rows.push_back(static_cast<int>(first_held + h));
             elements.push_back(coefficient);
         }
         starts.push_back(static_cast<int>(rows.size()));
-        cost[c] = sign * column_cost(problem.stages[stage], column);
+        cost[c] = sign * pattern_cost(problem.stages[stage], column.kind, column.pieces);
     }
     std::vector<int> lengths;
     for (std::size_t c = 0; c < columns.size(); ++c) lengths.push_back(starts[c + 1] - starts[c]);

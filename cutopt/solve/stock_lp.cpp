@@ -43,9 +43,16 @@ StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(std::
 
 StockLp::~StockLp() = default;
 
-double StockLp::cost(const Stage& stage, const Column& column) const {
-    double value = static_cast<double>(stage.kind_cost[column.kind]);
-    for (const Piece& piece : column.pieces) {
+PatternKey pattern_key(std::size_t kind, const std::vector<Piece>& pieces) {
+    std::vector<std::pair<std::size_t, std::uint64_t>> key;
+    for (const Piece& piece : pieces) key.emplace_back(piece.type, piece.copies);
+    std::ranges::sort(key);
+    return {kind, std::move(key)};
+}
+
+double pattern_cost(const Stage& stage, std::size_t kind, const std::vector<Piece>& pieces) {
+    double value = static_cast<double>(stage.kind_cost[kind]);
+    for (const Piece& piece : pieces) {
         value += static_cast<double>(stage.item_cost[piece.type]) * static_cast<double>(piece.copies);
     }
     return value;
@@ -63,10 +70,7 @@ void StockLp::add_columns(std::vector<Column> batch) {
     std::vector<double> counts;
     const int first_held = model_->numberRows() - static_cast<int>(held_.size());
     for (Column& column : batch) {
-        std::vector<std::pair<std::size_t, std::uint64_t>> key;
-        for (const Piece& piece : column.pieces) key.emplace_back(piece.type, piece.copies);
-        std::ranges::sort(key);
-        if (!known_.emplace(column.kind, std::move(key)).second) continue;
+        if (!known_.insert(pattern_key(column.kind, column.pieces)).second) continue;
         for (const Piece& piece : column.pieces) {
             rows.push_back(static_cast<int>(piece.type));
             counts.push_back(static_cast<double>(piece.copies));
@@ -77,7 +81,7 @@ void StockLp::add_columns(std::vector<Column> batch) {
         }
         for (std::size_t h = 0; h < held_.size(); ++h) {
             rows.push_back(first_held + static_cast<int>(h));
-            counts.push_back(cost(problem_.stages[held_[h]], column));
+            counts.push_back(pattern_cost(problem_.stages[held_[h]], column.kind, column.pieces));
         }
         starts.push_back(static_cast<int>(rows.size()));
         columns_.push_back(std::move(column));
@@ -94,7 +98,7 @@ void StockLp::hold(std::size_t stage, std::uint64_t value) {
     std::vector<int> columns;
     std::vector<double> costs;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const double coefficient = cost(held, columns_[c]);
+        const double coefficient = pattern_cost(held, columns_[c].kind, columns_[c].pieces);
         if (coefficient == 0.0) continue;
         columns.push_back(static_cast<int>(c));
         costs.push_back(coefficient);
@@ -160,7 +164,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     stage_ = stage;
     best_.reset();
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        model_->setObjectiveCoefficient(static_cast<int>(c), sign * cost(current, columns_[c]));
+        model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
     }
     const bool priceable = std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
         const std::uint64_t width = kind.capacity / unit_;
@@ -179,7 +183,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
             best_ = std::move(found);
         }
         for (std::size_t c = before; c < columns_.size(); ++c) {
-            model_->setObjectiveCoefficient(static_cast<int>(c), sign * cost(current, columns_[c]));
+            model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
         }
         if (!added) break;
     }

@@ -15,6 +15,13 @@ class ClpSimplex;
 
 namespace cutopt {
 
+// A pattern as a key that two equal patterns share, whatever the order of their pieces.
+using PatternKey = std::pair<std::size_t, std::vector<std::pair<std::size_t, std::uint64_t>>>;
+PatternKey pattern_key(std::size_t kind, const std::vector<Piece>& pieces);
+
+// What one stock length of the kind cut into these pieces costs on the stage.
+double pattern_cost(const Stage& stage, std::size_t kind, const std::vector<Piece>& pieces);
+
 // The linear relaxation of a staged problem over patterns of every kind, solved by column
 // generation: CLP solves the master over the patterns known so far, and one knapsack per kind
 // prices new ones from the duals. Rows: one per item (its count, all of it when forced), one per
@@ -66,7 +73,6 @@ private:
         double lagrangian = 0.0;             // the bound they give, in the stage's minimised sense
     };
 
-    double cost(const Stage& stage, const Column& column) const;
     Prices prices(std::size_t stage) const;
     // Adds the best pattern of each kind that lowers the master; false when none does.
     bool price(Prices& prices);
@@ -74,7 +80,7 @@ private:
     const StagedProblem& problem_;
     std::unique_ptr<ClpSimplex> model_;
     std::vector<Column> columns_;
-    std::set<std::pair<std::size_t, std::vector<std::pair<std::size_t, std::uint64_t>>>> known_;
+    std::set<PatternKey> known_;
     std::vector<std::size_t> kind_rows_;  // the row of each counted kind
     std::vector<std::size_t> held_;       // the stage of each held row
     std::vector<std::uint64_t> weights_;  // item sizes in units of their common divisor
