@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,16 @@ const char* const usage_text =
     "Usage: cutopt [OPTION]... FILE\n"
     "Plan the cuts of a data file with the fewest stock lengths, and prove it.\n"
     "\n"
-    "By default FILE is a standard-length file (the standard length, then count,length lines).\n"
+    "By default FILE is a standard-length file (the standard length, then count,length lines);\n"
+    "a FILE whose name ends in .csv is a CSV job file (named pieces and stock kinds).\n"
     "\n"
     "      --remnants        FILE is a remnant file (kerf, remnants, pieces): place the most piece\n"
     "                          length, cutting into the least remnant length\n"
-    "      --kerf=K          every piece takes its length plus K (standard-length files; default 0)\n"
+    "      --kerf=K          every piece takes its length plus K (standard-length and CSV job\n"
+    "                          files; default 0)\n"
+    "      --trim=T          cut T off each end of every stock length before any piece (default 0)\n"
+    "      --keep=L          a drop of at least L is an offcut kept for later, not waste; among\n"
+    "                          the best plans, keep the most offcut length in the fewest offcuts\n"
     "      --buy=L[@PRICE]   a stock length L to buy, as many as needed, at PRICE each (default:\n"
     "                          L itself); may be given more than once. Every piece a length to\n"
     "                          buy can hold is cut, at the least price in all\n"
@@ -68,6 +74,7 @@ public:
         if (files.size() != 1) return UsageError{files.empty() ? "missing FILE" : "more than one FILE"};
         if (kerf_given_ && options_.remnants) return UsageError{"--kerf is for standard-length files: a remnant file gives its own kerf"};
         options_.file = files.front();
+        if (options_.remnants && is_csv_job(options_.file)) return UsageError{"--remnants is for remnant files, not CSV job files"};
         return options_;
     }
 
@@ -93,7 +100,7 @@ private:
             if (word.size() > 2) attached = word.substr(2);
             if (name != "-o") return UsageError{"invalid option -- '" + word.substr(1, 1) + "'"};
         }
-        const bool takes_value = name == "--kerf" || name == "--buy" || name == "--format" || name == "--output" ||
+        const bool takes_value = name == "--kerf" || name == "--trim" || name == "--keep" || name == "--buy" || name == "--format" || name == "--output" ||
                                  name == "-o" || name == "--time-limit";
         if (!takes_value && attached) return UsageError{"option '" + name + "' doesn't allow an argument"};
         if (!takes_value) return flag(name);
@@ -117,6 +124,13 @@ private:
             if (!kerf) return invalid();
             options_.kerf = *kerf;
             kerf_given_ = true;
+        } else if (name == "--trim") {
+            const auto trim = length_value(text);
+            if (!trim) return invalid();
+            options_.trim = *trim;
+        } else if (name == "--keep") {
+            options_.keep = length_value(text);
+            if (!options_.keep || *options_.keep == 0) return invalid();
         } else if (name == "--buy") {
             const auto at = text.find('@');
             const auto length = length_value(std::string_view(text).substr(0, at));
@@ -152,6 +166,13 @@ private:
 };
 
 }  // namespace
+
+bool is_csv_job(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ending = file.substr(file.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".csv";
+}
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> arguments) {
     return Parser(arguments).run();

@@ -20,6 +20,8 @@ struct Buy {
 struct Options {
     bool remnants = false;
     std::uint64_t kerf = 0;              // thousandths, for standard-length files
+    std::uint64_t trim = 0;              // thousandths off each end of every stock length
+    std::optional<std::uint64_t> keep;   // thousandths: drops this long are offcuts kept
     std::vector<Buy> buys;
     Format format = Format::text;
     std::string output;                  // empty: standard output
@@ -36,6 +38,9 @@ struct UsageError {
 // GNU-style options: long ones as --name=VALUE or --name VALUE, -o FILE or -oFILE, "--" ends
 // the options, and exactly one FILE.
 std::variant<Options, UsageError> parse_options(std::span<const std::string> arguments);
+
+// A file whose name ends in ".csv", in any case, is a CSV job file.
+bool is_csv_job(const std::string& file);
 
 extern const char* const usage_text;
 

@@ -26,12 +26,31 @@ struct PieceGroup {
     std::uint64_t count = 0;
 };
 
+// Pieces of one name and length, as the job file lists them. Files without names give one
+// entry of no name per length.
+struct NamedPieces {
+    std::string name;
+    std::uint64_t length = 0;
+    std::uint64_t count = 0;
+};
+
 struct Job {
-    bool remnants = false;                 // read from a remnant file
+    bool remnants = false;                 // counted stock: place the most, cut the least of it
+    bool csv = false;                      // read from a CSV job file
     std::uint64_t kerf = 0;                // taken by every piece
+    std::uint64_t trim = 0;                // cut off each end of every stock length first
+    std::optional<std::uint64_t> keep;     // drops at least this long are offcuts kept, not waste
     std::vector<StockKind> stock;          // remnants longest first, then the kinds to buy
     std::vector<PieceGroup> pieces;        // longest first, each length once
+    std::vector<NamedPieces> named;        // the same pieces by name, in the file's order
 };
+
+// Whether the first objective counts the stock lengths bought rather than their price: so it
+// does with one kind to buy and no price on the counted stock.
+bool buys_by_count(const Job& job);
+
+// What a stock length of the kind holds once both ends are trimmed.
+std::uint64_t capacity_of(const StockKind& kind, std::uint64_t trim);
 
 // A data file that cannot be planned: where and why.
 struct DataError {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "byte_source.h"
+#include "csv_job_reader.h"
 #include "cut_file.h"
 #include "data_file.h"
 #include "../remnant/job_reader.h"
@@ -72,7 +73,6 @@ std::variant<Job, DataError> read_standard(const Options& options) {
     job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});
     add_buys(options, job);
     job.pieces = grouped(counts);
-    if (auto error = too_long_in_all(job)) return *error;
     return job;
 }
 
@@ -112,14 +112,38 @@ std::variant<Job, DataError> read_remnants(const Options& options) {
         pieces[*rounded] += static_cast<std::uint64_t>(type.count);
     }
     job.pieces = grouped(pieces);
-    if (auto error = too_long_in_all(job)) return *error;
     return job;
+}
+
+std::variant<Job, DataError> read_csv(const Options& options) {
+    auto file = sawplan::open_data_file(options.file);
+    if (!file) return DataError{0, "cannot open the data file"};
+    auto read = read_csv_job(*file);
+    if (auto* job = std::get_if<Job>(&read)) {
+        job->kerf = options.kerf;
+        add_buys(options, *job);
+    }
+    return read;
+}
+
+// What the options add to every job, whatever its file.
+std::variant<Job, DataError> finished(std::variant<Job, DataError> read, const Options& options) {
+    auto* job = std::get_if<Job>(&read);
+    if (!job) return read;
+    job->trim = options.trim;
+    job->keep = options.keep;
+    if (!job->csv) {
+        for (const PieceGroup& group : job->pieces) job->named.push_back({"", group.length, group.count});
+    }
+    if (auto error = too_long_in_all(*job)) return *error;
+    return read;
 }
 
 }  // namespace
 
 std::variant<Job, DataError> read_job(const Options& options) {
-    return options.remnants ? read_remnants(options) : read_standard(options);
+    if (is_csv_job(options.file)) return finished(read_csv(options), options);
+    return finished(options.remnants ? read_remnants(options) : read_standard(options), options);
 }
 
 }  // namespace cutopt

@@ -14,8 +14,11 @@ const char* source_name(Source source);
 // An objective's value or bound as printed: a length with three decimals, or a count.
 std::string objective_figure(const Objective& objective, std::uint64_t value);
 
-// Pieces of a cut as "2 x 30.000 + 12.500": runs of one length counted, longest first.
-std::string runs_text(const std::vector<PieceRun>& runs, const char* separator);
+// Pieces of a cut as "2 x rail 30.000 + 12.500": runs of one piece counted, in the runs' order.
+std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const char* separator);
+
+// A stock kind as printed: its length, and where it comes from when the job has more than one.
+std::string stock_label(const StockKind& kind, const Job& job);
 
 // The cutting list for the saw: every pattern once with how many stock lengths are cut so, the
 // pieces left over, and every objective with its bound.

@@ -4,23 +4,46 @@
 
 namespace cutopt {
 
+namespace {
+
+// A field as a spreadsheet reads it back: quoted when it holds a comma, a quote or blanks at
+// either end.
+std::string field(const std::string& text) {
+    const bool plain = text.find_first_of(",\"") == std::string::npos &&
+                       (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '\t' && text.back() != '\t'));
+    if (plain) return text;
+    std::string out = "\"";
+    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + '"';
+}
+
+std::string name_of(const PieceRun& run, const Job& job) {
+    return run.name < job.named.size() ? field(job.named[run.name].name) : std::string();
+}
+
+}  // namespace
+
 // stock: the stock length's number in the plan (empty for a piece left over); start: where the
-// piece begins on it, every piece before it having taken its length and the kerf. Records are
-// written as they are formed, so that no pattern, however many pieces it holds, is held twice.
+// piece begins on it, after the trim and every piece before it with its kerf; kept: 1 when the
+// stock length's drop is an offcut kept. Records are written as they are formed, so that no
+// pattern, however many pieces it holds, is held twice.
 void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
-    out << "stock,kind,stock_length,piece,length,start,kerf,drop\n";
+    out << "stock,kind,stock_length,piece,length,start,kerf,drop,name,trim,kept\n";
     std::uint64_t stock = 0;
     for (const StockCut& cut : plan.cuts) {
         const StockKind& kind = job.stock[cut.kind];
+        const std::uint64_t drop = drop_of(cut, job);
         const std::string head = std::string(",") + source_name(kind.source) + ',' + units(kind.length) + ',';
-        const std::string tail = ',' + units(job.kerf) + ',' + units(drop_of(cut, kind.length, job.kerf)) + '\n';
+        const std::string tail = ',' + units(job.kerf) + ',' + units(drop) + ',';
+        const std::string end = ',' + units(job.trim) + ',' + (kept(drop, job) ? "1" : "0") + '\n';
         for (std::uint64_t t = 0; t < cut.times; ++t) {
             ++stock;
-            std::uint64_t start = 0, piece = 0;
+            std::uint64_t start = job.trim, piece = 0;
             for (const PieceRun& run : cut.pieces) {
                 const std::string length = ',' + units(run.length) + ',';
+                const std::string name = name_of(run, job);
                 for (std::uint64_t n = 0; n < run.count; ++n) {
-                    out << stock << head << ++piece << length << units(start) << tail;
+                    out << stock << head << ++piece << length << units(start) << tail << name << end;
                     start += run.length + job.kerf;
                 }
             }
@@ -28,8 +51,8 @@ void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
     }
     std::uint64_t piece = 0;
     for (const PieceRun& run : plan.unplaced) {
-        const std::string length = ',' + units(run.length) + ",,,\n";
-        for (std::uint64_t n = 0; n < run.count; ++n) out << ",unplaced,," << ++piece << length;
+        const std::string rest = ',' + units(run.length) + ",,,," + name_of(run, job) + ",,\n";
+        for (std::uint64_t n = 0; n < run.count; ++n) out << ",unplaced,," << ++piece << rest;
     }
 }
 

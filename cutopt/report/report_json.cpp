@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "plan_figures.h"
 #include "units.h"
 
 namespace cutopt {
@@ -25,12 +26,46 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-void write_runs(const std::vector<PieceRun>& runs, std::ostream& out) {
+std::string name_of(std::size_t name, const Job& job) {
+    if (name >= job.named.size() || job.named[name].name.empty()) return "null";
+    return quoted(job.named[name].name);
+}
+
+void write_runs(const std::vector<PieceRun>& runs, const Job& job, std::ostream& out) {
     out << '[';
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << "{\"length\": " << units(runs[i].length) << ", \"count\": " << runs[i].count << '}';
+        out << (i == 0 ? "" : ", ") << "{\"name\": " << name_of(runs[i].name, job) << ", \"length\": " << units(runs[i].length)
+            << ", \"count\": " << runs[i].count << '}';
     }
     out << ']';
+}
+
+void write_offcuts(const Plan& plan, const Job& job, std::ostream& out) {
+    const Drops drops = drops_of(plan, job);
+    out << "  \"kept_offcuts\": [";
+    for (std::size_t i = 0; i < drops.kept.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << "{\"length\": " << units(drops.kept[i].length) << ", \"count\": " << drops.kept[i].count << '}';
+    }
+    out << "],\n  \"waste\": " << units(drops.waste) << ",\n";
+}
+
+// Every named piece: how many are cut, from which stock, and how many are left over.
+void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
+    out << "  \"by_piece\": [";
+    const auto summaries = piece_summaries(plan, job);
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const PieceSummary& piece = summaries[i];
+        out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << name_of(piece.name, job) << ", \"length\": "
+            << units(job.named[piece.name].length) << ", \"count\": " << job.named[piece.name].count << ", \"cut\": " << piece.cut
+            << ", \"from\": [";
+        for (std::size_t f = 0; f < piece.from.size(); ++f) {
+            const StockKind& kind = job.stock[piece.from[f].first];
+            out << (f == 0 ? "" : ", ") << "{\"kind\": \"" << source_name(kind.source) << "\", \"length\": " << units(kind.length)
+                << ", \"count\": " << piece.from[f].second << '}';
+        }
+        out << "], \"unplaced\": " << piece.unplaced << '}';
+    }
+    out << (summaries.empty() ? "],\n" : "\n  ],\n");
 }
 
 void write_buys(const Job& job, std::ostream& out) {
@@ -47,23 +82,28 @@ void write_buys(const Job& job, std::ostream& out) {
 }  // namespace
 
 void write_json(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
-    out << "{\n  \"file\": " << quoted(file) << ",\n  \"mode\": \"" << (job.remnants ? "remnants" : "standard")
-        << "\",\n  \"kerf\": " << units(job.kerf) << ",\n";
-    if (!job.remnants) out << "  \"standard_length\": " << units(job.stock.front().length) << ",\n";
+    out << "{\n  \"file\": " << quoted(file) << ",\n  \"mode\": \""
+        << (job.csv ? "csv" : job.remnants ? "remnants" : "standard") << "\",\n  \"kerf\": " << units(job.kerf)
+        << ",\n  \"trim\": " << units(job.trim) << ",\n  \"keep\": " << (job.keep ? units(*job.keep) : "null") << ",\n";
+    if (!job.csv && !job.remnants) out << "  \"standard_length\": " << units(job.stock.front().length) << ",\n";
     write_buys(job, out);
     out << "  \"stocks\": [";
     for (std::size_t s = 0; s < plan.cuts.size(); ++s) {
         const StockCut& cut = plan.cuts[s];
         const StockKind& kind = job.stock[cut.kind];
+        const std::uint64_t drop = drop_of(cut, job);
         out << (s == 0 ? "\n" : ",\n") << "    {\"stock\": " << s + 1 << ", \"kind\": \"" << source_name(kind.source)
             << "\", \"length\": " << units(kind.length) << ", \"count\": " << cut.times << ", \"pieces\": ";
-        write_runs(cut.pieces, out);
-        out << ", \"kerf\": " << units(job.kerf * pieces_on(cut)) << ", \"drop\": "
-            << units(drop_of(cut, kind.length, job.kerf)) << '}';
+        write_runs(cut.pieces, job, out);
+        out << ", \"kerf\": " << units(job.kerf * pieces_on(cut)) << ", \"drop\": " << units(drop)
+            << ", \"kept\": " << (kept(drop, job) ? "true" : "false") << '}';
     }
     out << (plan.cuts.empty() ? "],\n" : "\n  ],\n") << "  \"unplaced\": ";
-    write_runs(plan.unplaced, out);
-    out << ",\n  \"objectives\": [";
+    write_runs(plan.unplaced, job, out);
+    out << ",\n";
+    write_offcuts(plan, job, out);
+    write_summary(plan, job, out);
+    out << "  \"objectives\": [";
     for (std::size_t i = 0; i < plan.objectives.size(); ++i) {
         const Objective& o = plan.objectives[i];
         out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << quoted(o.name) << ", \"sense\": \""

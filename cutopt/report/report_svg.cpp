@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "plan_figures.h"
 #include "units.h"
 
 namespace cutopt {
@@ -59,13 +60,16 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
         << (kind.source == Source::standard ? "" : kind.source == Source::remnant ? " R" : " B") << "</text>\n";
     const bool one_by_one = pieces_on(cut) <= most_pieces_drawn;
     const double kerf = static_cast<double>(job.kerf) * scale;
+    const double trim = static_cast<double>(std::min(job.trim, kind.length / 2)) * scale;
     double x = left;
+    if (job.trim > 0) rect("trim", x, y, std::max(1.0, trim), "trim " + units(job.trim), out);
+    x += trim;
     for (const PieceRun& run : cut.pieces) {
         for (std::uint64_t n = 0; n < (one_by_one ? run.count : 1); ++n) {
             const std::uint64_t pieces = one_by_one ? 1 : run.count;
             const double width = static_cast<double>(run.length) * scale * static_cast<double>(pieces) +
                                  (one_by_one ? 0.0 : kerf * static_cast<double>(pieces - 1));
-            const std::string text = (pieces > 1 ? std::to_string(pieces) + " x " : std::string()) + units(run.length);
+            const std::string text = (pieces > 1 ? std::to_string(pieces) + " x " : std::string()) + xml(piece_label(run, job));
             rect("piece", x, y, width, text, out);
             label(x, width, y, text, out);
             x += width;
@@ -75,8 +79,10 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
             }
         }
     }
-    const std::uint64_t drop = drop_of(cut, kind.length, job.kerf);
-    if (drop > 0) rect("drop", x, y, static_cast<double>(drop) * scale, "drop " + units(drop), out);
+    const std::uint64_t drop = drop_of(cut, job);
+    const bool keeps = kept(drop, job);
+    if (drop > 0) rect(keeps ? "offcut" : "drop", x, y, static_cast<double>(drop) * scale, (keeps ? "offcut kept " : "drop ") + units(drop), out);
+    if (job.trim > 0) rect("trim", x + static_cast<double>(drop) * scale, y, std::max(1.0, trim), "trim " + units(job.trim), out);
 }
 
 }  // namespace
@@ -96,15 +102,17 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
            "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#eeeeee\"/>"
            "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#999999\" stroke-width=\"2\"/></pattern></defs>\n"
         << "<style>.piece{fill:#f4d27a;stroke:#6b4e16;stroke-width:0.5}.kerf{fill:#b22222}"
-           ".drop{fill:url(#hatch);stroke:#999999;stroke-width:0.5}</style>\n"
+           ".drop{fill:url(#hatch);stroke:#999999;stroke-width:0.5}.trim{fill:#555555}"
+           ".offcut{fill:#9fd39f;stroke:#2e7d32;stroke-width:0.5}</style>\n"
         << "<text x=\"10\" y=\"20\" font-size=\"14\">" << xml(file) << ": " << lengths << " stock length(s), kerf "
         << units(job.kerf) << (plan.proven() ? ", proven optimal" : ", not proven optimal") << "</text>\n"
         << "<text x=\"10\" y=\"36\" font-size=\"11\">each bar a pattern, with how many lengths are cut so; pieces in "
-           "yellow, kerf in red, drop hatched; R remnant, B bought</text>\n";
+           "yellow, kerf in red, drop hatched"
+        << (job.trim > 0 ? ", trim in grey" : "") << (job.keep ? ", offcuts kept in green" : "") << "; R remnant, B bought</text>\n";
     for (std::size_t s = 0; s < plan.cuts.size(); ++s) bar(job, plan.cuts[s], s, scale, out);
     if (!plan.unplaced.empty()) {
         out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(plan.cuts.size()) * row_height + 14)
-            << "\" font-size=\"11\">Not placed: " << runs_text(plan.unplaced, ", ") << "</text>\n";
+            << "\" font-size=\"11\">Not placed: " << xml(runs_text(plan.unplaced, job, ", ")) << "</text>\n";
     }
     out << "</svg>\n";
 }

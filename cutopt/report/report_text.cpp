@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plan_figures.h"
 #include "units.h"
 
 namespace cutopt {
@@ -19,21 +20,22 @@ std::string objective_figure(const Objective& objective, std::uint64_t value) {
     return objective.is_length ? units(value) : std::to_string(value);
 }
 
-std::string runs_text(const std::vector<PieceRun>& runs, const char* separator) {
+std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const char* separator) {
     std::string text;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (r > 0) text += separator;
         if (runs[r].count > 1) text += std::to_string(runs[r].count) + " x ";
-        text += units(runs[r].length);
+        text += piece_label(runs[r], job);
     }
     return text;
 }
 
-namespace {
-
-std::string padded(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+std::string stock_label(const StockKind& kind, const Job& job) {
+    const bool named = job.remnants || job.stock.size() > 1;
+    return units(kind.length) + (named ? std::string(" ") + source_name(kind.source) : std::string());
 }
+
+namespace {
 
 void write_objective(const Objective& o, std::ostream& out) {
     std::string name = o.name;
@@ -65,30 +67,57 @@ void write_header(const Job& job, const std::string& file, std::ostream& out) {
         if (kind.price_given) out << " at " << units(kind.price);
         separator = ", ";
     }
-    out << separator << "kerf " << units(job.kerf) << "\n";
+    out << separator << "kerf " << units(job.kerf);
+    if (job.trim > 0) out << ", trim " << units(job.trim);
+    if (job.keep) out << ", keep " << units(*job.keep);
+    out << "\n";
+}
+
+void write_drops(const Plan& plan, const Job& job, std::ostream& out) {
+    const Drops drops = drops_of(plan, job);
+    out << "Kept offcuts (" << drops.kept_count << "): " << (drops.kept.empty() ? "none" : runs_text(drops.kept, job, ", "))
+        << "\nWaste in drops: " << units(drops.waste) << "\n";
+}
+
+// Every named piece: how many are cut and from which stock, and how many are left over.
+void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
+    out << "By piece:\n";
+    for (const PieceSummary& piece : piece_summaries(plan, job)) {
+        const NamedPieces& named = job.named[piece.name];
+        out << piece_label({named.length, 0, piece.name}, job) << ": " << piece.cut << " cut";
+        for (std::size_t f = 0; f < piece.from.size(); ++f) {
+            out << (f == 0 ? " (" : ", ") << piece.from[f].second << " from " << stock_label(job.stock[piece.from[f].first], job);
+        }
+        if (!piece.from.empty()) out << ')';
+        if (piece.unplaced > 0) out << ", " << piece.unplaced << " not placed";
+        out << '\n';
+    }
 }
 
 }  // namespace
 
 void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
     write_header(job, file, out);
-    const bool named = job.remnants || job.stock.size() > 1;
     std::size_t width = 0;
     for (const StockCut& cut : plan.cuts) width = std::max(width, units(job.stock[cut.kind].length).size());
     for (const StockCut& cut : plan.cuts) {
         const StockKind& kind = job.stock[cut.kind];
-        out << cut.times << " x " << padded(units(kind.length), width);
-        if (named) out << ' ' << source_name(kind.source);
-        out << ": " << runs_text(cut.pieces, " + ");
+        const std::string label = stock_label(kind, job);
+        out << cut.times << " x " << std::string(width - std::min(width, units(kind.length).size()), ' ') << label << ": "
+            << runs_text(cut.pieces, job, " + ");
         if (job.kerf > 0) out << ", kerf " << units(job.kerf * pieces_on(cut));
-        out << ", drop " << units(drop_of(cut, kind.length, job.kerf)) << "\n";
+        if (job.trim > 0) out << ", trim " << units(2 * job.trim);
+        const std::uint64_t drop = drop_of(cut, job);
+        out << (kept(drop, job) ? ", offcut kept " : ", drop ") << units(drop) << "\n";
     }
     if (!plan.unplaced.empty()) {
         std::uint64_t count = 0;
         for (const PieceRun& run : plan.unplaced) count += run.count;
-        out << "Not placed (" << count << "): " << runs_text(plan.unplaced, ", ") << "\n";
+        out << "Not placed (" << count << "): " << runs_text(plan.unplaced, job, ", ") << "\n";
     }
+    if (job.keep) write_drops(plan, job, out);
     for (const Objective& o : plan.objectives) write_objective(o, out);
+    write_summary(plan, job, out);
 }
 
 void write_plan(Format format, const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {

@@ -7,6 +7,8 @@
 
 #include "bin_packing.h"
 #include "deadline.h"
+#include "offcuts.h"
+#include "piece_names.h"
 #include "staged.h"
 
 namespace cutopt {
@@ -23,8 +25,8 @@ struct Items {
     std::vector<PieceRun> unplaced;
 };
 
-bool holds(const StockKind& kind, std::uint64_t size) {
-    return kind.length >= size && kind.available.value_or(1) > 0;
+bool holds(const StockKind& kind, std::uint64_t trim, std::uint64_t size) {
+    return capacity_of(kind, trim) >= size && kind.available.value_or(1) > 0;
 }
 
 Items items_of(const Job& job) {
@@ -36,7 +38,7 @@ Items items_of(const Job& job) {
             out.riders += group.count;
             continue;
         }
-        const auto fits = [&](const StockKind& kind) { return holds(kind, size); };
+        const auto fits = [&](const StockKind& kind) { return holds(kind, job.trim, size); };
         if (std::ranges::none_of(job.stock, fits)) {
             out.unplaced.push_back({group.length, group.count});
             continue;
@@ -60,15 +62,17 @@ std::string lengths_name(const StockKind& kind) {
 std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& items) {
     std::vector<std::pair<Objective, Stage>> stages;
     const std::size_t kinds = job.stock.size(), n = items.items.size();
-    if (const std::size_t unlimited = unlimited_kinds(job); unlimited > 0) {
+    const bool priced_rack = std::ranges::any_of(job.stock, [](const StockKind& k) { return k.available && k.price > 0; });
+    if (unlimited_kinds(job) > 0 || priced_rack) {
+        const bool count_lengths = buys_by_count(job);
         Stage stage{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false};
         std::string name = "stock price";
         for (std::size_t k = 0; k < kinds; ++k) {
-            if (job.stock[k].available) continue;
-            stage.kind_cost[k] = unlimited == 1 ? 1 : job.stock[k].price;
-            if (unlimited == 1) name = lengths_name(job.stock[k]);
+            if (count_lengths && job.stock[k].available) continue;
+            stage.kind_cost[k] = count_lengths ? 1 : job.stock[k].price;
+            if (count_lengths) name = lengths_name(job.stock[k]);
         }
-        stages.push_back({{name, unlimited > 1, false}, stage});
+        stages.push_back({{name, !count_lengths, false}, stage});
     }
     if (job.remnants) {
         Stage placed{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), true};
@@ -86,12 +90,12 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
     if (!one_kind_to_buy || items.items.empty()) {
         StagedProblem problem{items.items, items.forced, {}, {}};
-        for (const StockKind& kind : job.stock) problem.kinds.push_back({kind.length, kind.available});
+        for (const StockKind& kind : job.stock) problem.kinds.push_back({capacity_of(kind, job.trim), kind.available});
         for (const auto& stage : stages) problem.stages.push_back(stage.second);
         return solve_staged(problem, deadline);
     }
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
-    Packing packing = pack_fewest(items.items, job.stock.front().length, time_limit_s);
+    Packing packing = pack_fewest(items.items, capacity_of(job.stock.front(), job.trim), time_limit_s);
     StagedPlan plan{std::move(packing.cuts), {}};
     plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven});
     for (std::size_t s = 1; s < stages.size(); ++s) {
@@ -136,6 +140,10 @@ std::vector<StockCut> stock_cuts(const Job& job, const Items& items, const std::
         }
         out.push_back(std::move(stock));
     }
+    return out;
+}
+
+void in_reading_order(const Job& job, std::vector<StockCut>& out) {
     // The plan reads best by stock kind, the longest stock lengths and the fullest patterns first.
     const auto order = [&](const StockCut& c) {
         const StockKind& kind = job.stock[c.kind];
@@ -147,7 +155,6 @@ std::vector<StockCut> stock_cuts(const Job& job, const Items& items, const std::
             return std::tie(x.length, x.count) > std::tie(y.length, y.count);
         });
     });
-    return out;
 }
 
 // Pieces the plan leaves over: those that fit nowhere and those a counted kind could hold but
@@ -171,7 +178,7 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
 Plan make_plan(const Job& job, double time_limit_s) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
-    const Deadline deadline(0.9 * time_limit_s);
+    const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s);
     const Items items = items_of(job);
     const auto stages = stages_of(job, items);
     StagedPlan solved;
@@ -206,6 +213,13 @@ Plan make_plan(const Job& job, double time_limit_s) {
         first.proven = first.bound == first.value;
     }
     plan.cuts = stock_cuts(job, items, solved.cuts);
+    if (job.keep) {
+        // The solver's share of the time has passed; the offcuts get most of the rest.
+        gather_offcuts(job, plan, Deadline(0.15 * time_limit_s));
+        for (Objective& objective : offcut_objectives(job, plan)) plan.objectives.push_back(std::move(objective));
+    }
+    in_reading_order(job, plan.cuts);
+    name_pieces(job, plan);
     return plan;
 }
 

@@ -4,16 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "../job/job.h"
+
 namespace cutopt {
 
-// Pieces of one length, and how many.
+inline constexpr std::size_t no_name = static_cast<std::size_t>(-1);
+
+// Pieces of one length, and how many; once named, all of one name.
 struct PieceRun {
     std::uint64_t length = 0;
     std::uint64_t count = 0;
+    std::size_t name = no_name;  // into the job's named pieces
 };
 
-// Stock lengths of one kind cut alike: the pieces each of them gives, longest first, and how
-// many lengths are cut so. Every piece also takes the kerf.
+// Stock lengths of one kind cut alike: the pieces each of them gives, in the order they are cut
+// (longest first), and how many lengths are cut so. Every piece also takes the kerf, and both
+// ends of the length the trim.
 struct StockCut {
     std::size_t kind = 0;  // into the job's stock kinds
     std::uint64_t times = 0;
@@ -46,7 +52,13 @@ struct Plan {
 // How many pieces one stock length of the cut gives.
 std::uint64_t pieces_on(const StockCut& cut);
 
-// What is left of one stock length of the given length after the cut's pieces and their kerf.
-std::uint64_t drop_of(const StockCut& cut, std::uint64_t length, std::uint64_t kerf);
+// What is left of one stock length of the given capacity after the cut's pieces and their kerf.
+std::uint64_t drop_of(const StockCut& cut, std::uint64_t capacity, std::uint64_t kerf);
+
+// The drop of one stock length of the cut in the job, after its trim.
+std::uint64_t drop_of(const StockCut& cut, const Job& job);
+
+// Whether the job keeps a drop this long as an offcut rather than waste.
+bool kept(std::uint64_t drop, const Job& job);
 
 }  // namespace cutopt

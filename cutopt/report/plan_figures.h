@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../job/job.h"
+#include "../solve/plan.h"
+
+namespace cutopt {
+
+// One named piece of the job: how many the plan cuts, from which stock kinds, and how many it
+// leaves over.
+struct PieceSummary {
+    std::size_t name = 0;  // into the job's named pieces
+    std::uint64_t cut = 0;
+    std::vector<std::pair<std::size_t, std::uint64_t>> from;  // stock kind and pieces, in kind order
+    std::uint64_t unplaced = 0;
+};
+
+// A summary for every named piece of the job, in the job's order.
+std::vector<PieceSummary> piece_summaries(const Plan& plan, const Job& job);
+
+// The drops of the plan: the offcuts kept, longest first, and the rest, which is waste.
+struct Drops {
+    std::vector<PieceRun> kept;
+    std::uint64_t kept_count = 0;
+    std::uint64_t waste = 0;
+};
+
+Drops drops_of(const Plan& plan, const Job& job);
+
+// A piece as printed: "left leg 0.750", or "0.750" when it has no name.
+std::string piece_label(const PieceRun& run, const Job& job);
+
+}  // namespace cutopt

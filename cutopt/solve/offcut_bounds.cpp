@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <limits>
+
+#include "offcuts.h"
+
+namespace cutopt {
+
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t clamped(Wide value) { return value > most ? most : static_cast<std::uint64_t>(value); }
+
+// What every plan alike in the other objectives shares with this one: the stock it cuts (by
+// remnant length, by lengths bought or by price) and the pieces it places (all of them, or the
+// same piece length).
+struct Totals {
+    std::uint64_t remnant_length = 0;  // of counted stock cut
+    std::uint64_t lengths_bought = 0;
+    std::uint64_t price = 0;
+    std::uint64_t placed_length = 0;
+    std::uint64_t placed_size = 0;  // with the kerf
+    std::uint64_t pieces = 0;
+};
+
+Totals totals_of(const Job& job, const Plan& plan) {
+    Totals t;
+    for (const StockCut& cut : plan.cuts) {
+        const StockKind& kind = job.stock[cut.kind];
+        if (kind.available) t.remnant_length += kind.length * cut.times;
+        else t.lengths_bought += cut.times;
+        t.price += kind.price * cut.times;
+        for (const PieceRun& run : cut.pieces) {
+            t.placed_length += run.length * run.count * cut.times;
+            t.placed_size += (run.length + job.kerf) * run.count * cut.times;
+            t.pieces += run.count * cut.times;
+        }
+    }
+    return t;
+}
+
+bool fits_some_kind(const Job& job, std::uint64_t length) {
+    return std::ranges::any_of(job.stock, [&](const StockKind& kind) {
+        return kind.available.value_or(1) > 0 && capacity_of(kind, job.trim) >= length + job.kerf;
+    });
+}
+
+// The least the placed pieces take with their kerf: all of them when the plan leaves none that
+// fits, else as few pieces as make the placed length, the longest.
+std::uint64_t least_placed_size(const Job& job, const Plan& plan, const Totals& t) {
+    const bool all_placed = std::ranges::none_of(plan.unplaced, [&](const PieceRun& run) { return fits_some_kind(job, run.length); });
+    if (all_placed) {
+        // Pieces of no length add nothing to the placed length: a plan alike may leave them out.
+        std::uint64_t nothing = 0;
+        for (const PieceGroup& group : job.pieces) nothing += group.length == 0 && job.remnants ? group.count : 0;
+        return t.placed_size - std::min(t.placed_size, nothing * job.kerf);
+    }
+    std::uint64_t length = 0, pieces = 0;
+    for (const PieceGroup& group : job.pieces) {
+        if (length >= t.placed_length) break;
+        const std::uint64_t wanted = group.length == 0 ? 0 : (t.placed_length - length + group.length - 1) / group.length;
+        const std::uint64_t taken = std::min(group.count, wanted);
+        length += taken * group.length;
+        pieces += taken;
+    }
+    return clamped(Wide{t.placed_length} + Wide{pieces} * job.kerf);
+}
+
+// The most the stock lengths cut can hold, once trimmed. Counted stock: as much remnant length
+// as this plan cuts, at the best ratio of capacity to length. Stock bought: as many lengths, or
+// as much price at the best ratio of capacity to price; with a kind to be had for nothing, a
+// length per piece.
+std::uint64_t most_capacity(const Job& job, const Totals& t) {
+    Wide counted = 0, bought = 0;
+    const bool by_count = buys_by_count(job);
+    for (const StockKind& kind : job.stock) {
+        const std::uint64_t capacity = capacity_of(kind, job.trim);
+        if (kind.available) {
+            if (*kind.available > 0) counted = std::max(counted, Wide{t.remnant_length} * capacity / kind.length);
+        } else if (by_count) {
+            bought = std::max(bought, Wide{t.lengths_bought} * capacity);
+        } else if (kind.price > 0) {
+            bought = std::max(bought, Wide{t.price} * capacity / kind.price);
+        } else {
+            std::uint64_t pieces = 0;
+            for (const PieceGroup& group : job.pieces) pieces = clamped(Wide{pieces} + group.count);
+            bought = std::max(bought, Wide{pieces} * capacity);
+        }
+    }
+    return clamped(counted + bought);
+}
+
+}  // namespace
+
+std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
+    const Totals t = totals_of(job, plan);
+    Objective length{"kept offcut length", true, true, 0, 0, false};
+    Objective count{"kept offcuts", false, false, 0, 0, false};
+    std::uint64_t longest_drop = 0;
+    for (const StockCut& cut : plan.cuts) {
+        const std::uint64_t drop = drop_of(cut, job);
+        if (kept(drop, job)) {
+            length.value += drop * cut.times;
+            count.value += cut.times;
+        }
+    }
+    // Every stock length cut holds a piece, so no drop is longer than a capacity less the
+    // shortest piece.
+    std::uint64_t shortest = most;
+    for (const PieceGroup& group : job.pieces) shortest = std::min(shortest, group.length + job.kerf);
+    for (const StockKind& kind : job.stock) longest_drop = std::max(longest_drop, capacity_of(kind, job.trim));
+    longest_drop -= std::min(longest_drop, shortest == most ? 0 : shortest);
+    const std::uint64_t capacity = most_capacity(job, t), size = least_placed_size(job, plan, t);
+    length.bound = capacity > size ? capacity - size : 0;
+    if (length.bound < *job.keep) length.bound = 0;  // no drop can be kept
+    length.bound = std::max(length.bound, length.value);
+    length.proven = length.value == length.bound;
+    count.bound = length.value == 0 || longest_drop == 0 ? 0 : (length.value + longest_drop - 1) / longest_drop;
+    count.bound = std::min(count.bound, count.value);
+    count.proven = count.value == count.bound;
+    return {length, count};
+}
+
+}  // namespace cutopt
