@@ -82,7 +82,7 @@ public:
         if (!header_seen_) return DataError{1, header_message()};
         Job job;
         job.csv = true;
-        for (const auto& [key, count] : rack_) job.stock.push_back({Source::remnant, key.first, count, key.second, key.second > 0});
+        for (const auto& [length, count] : rack_) job.stock.push_back({Source::remnant, length, count, 0, false});
         job.remnants = !rack_.empty();
         job.stock.insert(job.stock.end(), bought_.begin(), bought_.end());
         std::map<std::uint64_t, std::uint64_t, std::greater<>> lengths;
@@ -130,13 +130,14 @@ private:
         if (!count) return DataError{line, "a stock count must be unlimited or a whole number below 4294967296"};
         const auto length = thousandths(fields[3]);
         if (!length || *length == 0) return DataError{line, std::string("a stock length must be ") + length_rule};
-        const auto price = fields[4].empty() ? std::optional<std::uint64_t>(unlimited ? *length : 0) : thousandths(fields[4]);
-        if (!price) return DataError{line, "a price must be a number with at most three decimals, below 4294967.296"};
-        if (unlimited) {
-            bought_.push_back({Source::bought, *length, std::nullopt, *price, !fields[4].empty()});
-        } else if (*count > 0) {
-            rack_[{*length, *price}] += *count;
+        if (!unlimited) {
+            if (!fields[4].empty()) return DataError{line, "counted stock is in hand and has no price: leave the price empty"};
+            if (*count > 0) rack_[*length] += *count;
+            return std::nullopt;
         }
+        const auto price = fields[4].empty() ? length : thousandths(fields[4]);
+        if (!price) return DataError{line, "a price must be a number with at most three decimals, below 4294967.296"};
+        bought_.push_back({Source::bought, *length, std::nullopt, *price, !fields[4].empty()});
         return std::nullopt;
     }
 
@@ -144,8 +145,8 @@ private:
     std::size_t rows_ = 0;
     std::vector<NamedPieces> named_;
     std::map<std::string, std::size_t> first_line_;
-    // Counted stock alike in length and price is one kind: longest first, then cheapest.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t, std::greater<>> rack_;
+    // Counted stock of one length is one kind, longest first.
+    std::map<std::uint64_t, std::uint64_t, std::greater<>> rack_;
     std::vector<StockKind> bought_;
 };
 

@@ -16,7 +16,7 @@ struct StockKind {
     Source source = Source::standard;
     std::uint64_t length = 0;
     std::optional<std::uint64_t> available;  // none: as many as the plan needs
-    std::uint64_t price = 0;                 // of one length; the length itself unless given
+    std::uint64_t price = 0;                 // of one length to buy; the length itself unless given
     bool price_given = false;
 };
 
@@ -46,7 +46,7 @@ struct Job {
 };
 
 // Whether the first objective counts the stock lengths bought rather than their price: so it
-// does with one kind to buy and no price on the counted stock.
+// does with one kind to buy.
 bool buys_by_count(const Job& job);
 
 // What a stock length of the kind holds once both ends are trimmed.

@@ -62,8 +62,7 @@ std::string lengths_name(const StockKind& kind) {
 std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& items) {
     std::vector<std::pair<Objective, Stage>> stages;
     const std::size_t kinds = job.stock.size(), n = items.items.size();
-    const bool priced_rack = std::ranges::any_of(job.stock, [](const StockKind& k) { return k.available && k.price > 0; });
-    if (unlimited_kinds(job) > 0 || priced_rack) {
+    if (unlimited_kinds(job) > 0) {
         const bool count_lengths = buys_by_count(job);
         Stage stage{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false};
         std::string name = "stock price";

@@ -33,6 +33,22 @@ void group_pieces(Job& job, const std::vector<std::uint64_t>& lengths) {
     for (const auto& [length, count] : counts) job.pieces.push_back({length, count});
 }
 
+// Pieces named by the job's names of their length, each name as often as the job gives it.
+void expect_named(const Job& job, const Plan& plan) {
+    if (job.named.empty()) return;
+    std::vector<std::uint64_t> named(job.named.size(), 0);
+    const auto count = [&](const cutopt::PieceRun& run, std::uint64_t times) {
+        ASSERT_LT(run.name, job.named.size());
+        EXPECT_EQ(job.named[run.name].length, run.length);
+        named[run.name] += run.count * times;
+    };
+    for (const auto& cut : plan.cuts) {
+        for (const auto& run : cut.pieces) count(run, cut.times);
+    }
+    for (const auto& run : plan.unplaced) count(run, 1);
+    for (std::size_t n = 0; n < job.named.size(); ++n) EXPECT_EQ(named[n], job.named[n].count) << job.named[n].name;
+}
+
 // Every piece once on a stock length or left over; no stock length over-filled with the kerf
 // counted; no counted kind cut more often than it is there; every objective within its bound,
 // and proven only at it.
@@ -47,11 +63,13 @@ void expect_valid(const Job& job, const Plan& plan) {
             load += run.count * (run.length + job.kerf);
             seen[run.length] += run.count * cut.times;
         }
-        EXPECT_LE(load, job.stock[cut.kind].length);
-        EXPECT_EQ(cutopt::drop_of(cut, job.stock[cut.kind].length, job.kerf), job.stock[cut.kind].length - load);
+        const std::uint64_t capacity = cutopt::capacity_of(job.stock[cut.kind], job.trim);
+        EXPECT_LE(load, capacity);
+        EXPECT_EQ(cutopt::drop_of(cut, job), capacity - load);
         used[cut.kind] += cut.times;
     }
     for (const auto& run : plan.unplaced) seen[run.length] += run.count;
+    expect_named(job, plan);
     std::map<std::uint64_t, std::uint64_t> wanted;
     for (const auto& group : job.pieces) wanted[group.length] += group.count;
     EXPECT_EQ(seen, wanted);
@@ -91,8 +109,8 @@ TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
 }
 
 struct Best {
-    std::uint64_t price = 0, placed = 0, remnant_cut = 0;
-    auto key() const { return std::tuple(price, UINT64_MAX - placed, remnant_cut); }
+    std::uint64_t price = 0, placed = 0, remnant_cut = 0, kept = 0, offcuts = 0;
+    auto key() const { return std::tuple(price, UINT64_MAX - placed, remnant_cut, UINT64_MAX - kept, offcuts); }
 };
 
 // One stock length of the exhaustive search: a single remnant, or one of as many lengths of a
@@ -103,16 +121,17 @@ struct Bin {
 
 // Every assignment of the pieces to a stock length or none, judged in the order of the
 // objectives: least price of stock bought (fewest lengths with one kind to buy), most placed,
-// least remnant length cut. What a kind to buy holds must be placed.
+// least remnant length cut, then most offcut length kept in the fewest offcuts. What a kind to
+// buy holds must be placed.
 Best exhaustive(const Job& job) {
     const auto pieces = all_pieces(job);
     std::vector<Bin> bins;
-    std::size_t to_buy = 0;
     for (std::size_t k = 0; k < job.stock.size(); ++k) {
         const std::uint64_t copies = job.stock[k].available.value_or(pieces.size());
         for (std::uint64_t c = 0; c < copies; ++c) bins.push_back({k});
-        to_buy += job.stock[k].available ? 0 : 1;
     }
+    const bool by_count = cutopt::buys_by_count(job);
+    const auto capacity = [&](const StockKind& kind) { return cutopt::capacity_of(kind, job.trim); };
     std::vector<std::size_t> to(pieces.size(), 0);  // bins.size() means "not placed"
     Best best;
     bool any = false;
@@ -124,11 +143,11 @@ Best exhaustive(const Job& job) {
             const std::uint64_t size = pieces[p] + job.kerf;
             if (to[p] == bins.size()) {
                 ok = std::none_of(job.stock.begin(), job.stock.end(),
-                                  [&](const StockKind& k) { return !k.available && size <= k.length; });
+                                  [&](const StockKind& k) { return !k.available && size <= capacity(k); });
                 continue;
             }
             fill[to[p]] += size;
-            ok = fill[to[p]] <= job.stock[bins[to[p]].kind].length;
+            ok = fill[to[p]] <= capacity(job.stock[bins[to[p]].kind]);
             here.placed += pieces[p];
         }
         if (ok) {
@@ -136,7 +155,12 @@ Best exhaustive(const Job& job) {
                 if (fill[b] == 0) continue;
                 const StockKind& kind = job.stock[bins[b].kind];
                 if (kind.available) here.remnant_cut += kind.length;
-                else here.price += to_buy == 1 ? 1 : kind.price;
+                else here.price += by_count ? 1 : kind.price;
+                const std::uint64_t drop = capacity(kind) - fill[b];
+                if (job.keep && drop > 0 && drop >= *job.keep) {
+                    here.kept += drop;
+                    ++here.offcuts;
+                }
             }
             if (!any || here.key() < best.key()) best = here;
             any = true;
@@ -203,7 +227,49 @@ TEST(CutoptPlan, PlansWithStockOfSeveralKindsAreValidAndOptimal) {
     }
 }
 
-// Larger jobs of every shape under a short limit: whatever the solver reaches, the plan is whole.
+// The same small jobs with trimmed ends and offcuts kept: the objectives before the offcuts are optimal; the offcuts' bounds hold against the best plan
+// alike in them, and a proof is claimed only at it.
+TEST(CutoptPlan, TrimmedEndsAndKeptOffcutsKeepEveryBoundHonest) {
+    std::mt19937 random(31);
+    int kept_best = 0, runs = 0;
+    for (int run = 0; run < 300; ++run) {
+        Job job = small_job(random, run);
+        job.trim = between(random, 0, 2) * 250;
+        if (run % 3 != 2) job.keep = between(random, 1, 6) * 500;
+        const Plan plan = cutopt::make_plan(job, 10.0);
+        expect_valid(job, plan);
+        const Best best = exhaustive(job);
+        std::vector<std::uint64_t> wanted;
+        if (std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return !k.available; })) {
+            wanted.push_back(best.price);
+        }
+        if (job.remnants) {
+            wanted.push_back(best.placed);
+            wanted.push_back(best.remnant_cut);
+        }
+        ASSERT_EQ(plan.objectives.size(), wanted.size() + (job.keep ? 2 : 0)) << "run " << run;
+        for (std::size_t o = 0; o < wanted.size(); ++o) {
+            EXPECT_EQ(plan.objectives[o].value, wanted[o]) << "run " << run << ", " << plan.objectives[o].name;
+            EXPECT_TRUE(plan.objectives[o].proven) << "run " << run << ", " << plan.objectives[o].name;
+        }
+        if (!job.keep) continue;
+        const auto& kept = plan.objectives[wanted.size()];
+        const auto& offcuts = plan.objectives[wanted.size() + 1];
+        EXPECT_LE(kept.value, best.kept) << "run " << run;
+        EXPECT_GE(kept.bound, best.kept) << "run " << run;
+        if (kept.value == best.kept) {
+            EXPECT_GE(offcuts.value, best.offcuts) << "run " << run;
+            EXPECT_LE(offcuts.bound, best.offcuts) << "run " << run;
+            ++kept_best;
+        }
+        ++runs;
+    }
+    // A heuristic gathers the offcuts; on jobs this small it should nearly always find the best.
+    EXPECT_GE(kept_best * 10, runs * 9) << kept_best << " of " << runs;
+}
+
+// Larger jobs of every shape under a short limit, with named pieces: whatever the solver reaches,
+// the plan is whole.
 TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
     std::mt19937 random(21);
     for (int run = 0; run < 40; ++run) {
@@ -230,6 +296,20 @@ TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
             for (auto n = between(random, 1, run % 5 == 0 ? 2000 : 6); n > 0; --n) lengths.push_back(length);
         }
         group_pieces(job, lengths);
+        // Every length under one to three names, and some jobs trimmed and keeping offcuts.
+        for (const auto& group : job.pieces) {
+            std::uint64_t left = group.count;
+            for (int n = 0; left > 0; ++n) {
+                const std::uint64_t count = n == 2 ? left : between(random, 0, left);
+                job.named.push_back({std::to_string(group.length) + "-" + std::to_string(n), group.length, count});
+                left -= count;
+            }
+        }
+        std::shuffle(job.named.begin(), job.named.end(), random);
+        if (run % 3 == 1) {
+            job.trim = between(random, 0, 200);
+            job.keep = between(random, 100, 3000);
+        }
         expect_valid(job, cutopt::make_plan(job, 0.5));
     }
 }
