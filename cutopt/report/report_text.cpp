@@ -46,7 +46,7 @@ void write_objective(const Objective& o, std::ostream& out) {
         out << ": proven optimal\n";
     } else {
         const std::uint64_t gap = o.maximised ? o.bound - o.value : o.value - o.bound;
-        out << ": not proven within the time limit, gap " << objective_figure(o, gap) << "\n";
+        out << (o.searched ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap) << "\n";
     }
 }
 

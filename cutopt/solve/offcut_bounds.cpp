@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "exact_total.h"
 #include "offcuts.h"
 
 namespace cutopt {
@@ -68,36 +69,49 @@ std::uint64_t least_placed_size(const Job& job, const Plan& plan, const Totals& 
     return clamped(Wide{t.placed_length} + Wide{pieces} * job.kerf);
 }
 
-// The most the stock lengths cut can hold, once trimmed. Counted stock: as much remnant length
-// as this plan cuts, at the best ratio of capacity to length. Stock bought: as many lengths, or
-// as much price at the best ratio of capacity to price; with a kind to be had for nothing, a
-// length per piece.
-std::uint64_t most_capacity(const Job& job, const Totals& t) {
-    Wide counted = 0, bought = 0;
-    const bool by_count = buys_by_count(job);
+// The most the counted stock cut can hold, once trimmed: remnants of exactly the remnant length
+// this plan cuts, or that length at the best ratio of capacity to length.
+Wide most_counted_capacity(const Job& job, const Totals& t) {
+    std::vector<WeightedItem> remnants;
+    Wide at_best_ratio = 0;
     for (const StockKind& kind : job.stock) {
+        if (!kind.available || *kind.available == 0) continue;
         const std::uint64_t capacity = capacity_of(kind, job.trim);
-        if (kind.available) {
-            if (*kind.available > 0) counted = std::max(counted, Wide{t.remnant_length} * capacity / kind.length);
-        } else if (by_count) {
-            bought = std::max(bought, Wide{t.lengths_bought} * capacity);
-        } else if (kind.price > 0) {
-            bought = std::max(bought, Wide{t.price} * capacity / kind.price);
-        } else {
+        remnants.push_back({kind.length, capacity, kind.available});
+        at_best_ratio = std::max(at_best_ratio, Wide{t.remnant_length} * capacity / kind.length);
+    }
+    const auto exact = most_value_at(t.remnant_length, remnants);
+    return exact ? Wide{*exact} : at_best_ratio;
+}
+
+// The most the stock bought can hold, once trimmed: as many lengths, or lengths of exactly this
+// plan's price, or that price at the best ratio of capacity to price; with a kind to be had for
+// nothing, a length per piece.
+Wide most_bought_capacity(const Job& job, const Totals& t) {
+    std::vector<WeightedItem> kinds;
+    Wide at_best_ratio = 0;
+    for (const StockKind& kind : job.stock) {
+        if (kind.available) continue;
+        const std::uint64_t capacity = capacity_of(kind, job.trim);
+        if (buys_by_count(job)) return Wide{t.lengths_bought} * capacity;
+        if (kind.price == 0) {
             std::uint64_t pieces = 0;
             for (const PieceGroup& group : job.pieces) pieces = clamped(Wide{pieces} + group.count);
-            bought = std::max(bought, Wide{pieces} * capacity);
+            return Wide{pieces} * capacity;  // any number of lengths for nothing: as many as pieces
         }
+        kinds.push_back({kind.price, capacity, std::nullopt});
+        at_best_ratio = std::max(at_best_ratio, Wide{t.price} * capacity / kind.price);
     }
-    return clamped(counted + bought);
+    const auto exact = most_value_at(t.price, kinds);
+    return exact ? Wide{*exact} : at_best_ratio;
 }
 
 }  // namespace
 
 std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
     const Totals t = totals_of(job, plan);
-    Objective length{"kept offcut length", true, true, 0, 0, false};
-    Objective count{"kept offcuts", false, false, 0, 0, false};
+    Objective length{"kept offcut length", true, true, 0, 0, false, false};
+    Objective count{"kept offcuts", false, false, 0, 0, false, false};
     std::uint64_t longest_drop = 0;
     for (const StockCut& cut : plan.cuts) {
         const std::uint64_t drop = drop_of(cut, job);
@@ -112,7 +126,8 @@ std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
     for (const PieceGroup& group : job.pieces) shortest = std::min(shortest, group.length + job.kerf);
     for (const StockKind& kind : job.stock) longest_drop = std::max(longest_drop, capacity_of(kind, job.trim));
     longest_drop -= std::min(longest_drop, shortest == most ? 0 : shortest);
-    const std::uint64_t capacity = most_capacity(job, t), size = least_placed_size(job, plan, t);
+    const std::uint64_t capacity = clamped(most_counted_capacity(job, t) + most_bought_capacity(job, t));
+    const std::uint64_t size = least_placed_size(job, plan, t);
     length.bound = capacity > size ? capacity - size : 0;
     if (length.bound < *job.keep) length.bound = 0;  // no drop can be kept
     length.bound = std::max(length.bound, length.value);

@@ -34,6 +34,7 @@ struct Objective {
     std::uint64_t value = 0;
     std::uint64_t bound = 0;
     bool proven = false;
+    bool searched = true;    // the search proves it given time; otherwise a rule meets it or not
 };
 
 struct Plan {

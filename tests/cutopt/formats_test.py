@@ -23,34 +23,39 @@ def run(args, fmt):
 
 
 def expand(runs):
-    """Runs of the text ("2 x 30.000 + 12.500") as one entry per piece."""
+    """Runs of the text ("2 x leg 30.000 + 12.500") as one (name, length) entry per piece."""
     pieces = []
     for run in runs.split(" + "):
-        count, _, length = run.rpartition(" x ")
-        pieces += [length] * int(count or 1)
+        m = re.match(r"(?:(\d+) x )?(?:(.*) )?([\d.]+)$", run)
+        pieces += [(m.group(2) or "", m.group(3))] * int(m.group(1) or 1)
     return tuple(pieces)
 
 
 def text_stocks(text):
-    """Each stock length of the text plan as (length, pieces, drop), counted."""
+    """Each stock length of the text plan as (length, pieces, drop, kept), counted."""
     stocks = Counter()
     for line in text.splitlines():
-        m = re.match(r"(\d+) x +([\d.]+)(?: \w+)?: (.*?)(?:, kerf [\d.]+)?, drop ([\d.]+)$", line)
+        m = re.match(r"(\d+) x +([\d.]+)(?: \w+)?: (.*?)(?:, kerf [\d.]+)?(?:, trim [\d.]+)?, (drop|offcut kept) ([\d.]+)$",
+                     line)
         if m:
-            stocks[(m.group(2), expand(m.group(3)), m.group(4))] += int(m.group(1))
+            stocks[(m.group(2), expand(m.group(3)), m.group(5), m.group(4) == "offcut kept")] += int(m.group(1))
     return stocks
 
 
 def check(args):
     text, table, plan = run(args, "text"), run(args, "csv"), json.loads(run(args, "json"))
-    kerf = float(plan["kerf"])
+    kerf, trim = float(plan["kerf"]), float(plan["trim"])
     from_json = Counter()
     for stock in plan["stocks"]:
-        pieces = [run["length"] for run in stock["pieces"] for _ in range(run["count"])]
-        used = sum(pieces) + kerf * len(pieces) + stock["drop"]
+        pieces = [(run["name"] or "", run["length"]) for run in stock["pieces"] for _ in range(run["count"])]
+        used = sum(length for _, length in pieces) + kerf * len(pieces) + stock["drop"] + 2 * trim
         if abs(used - stock["length"]) > 1e-6 or abs(stock["kerf"] - kerf * len(pieces)) > 1e-6:
             failures.append(f"{args}: stock {stock['stock']} does not add up")
-        from_json[(f"{stock['length']:.3f}", tuple(f"{p:.3f}" for p in pieces), f"{stock['drop']:.3f}")] += stock["count"]
+        kept = plan["keep"] is not None and stock["drop"] > 0 and stock["drop"] >= plan["keep"] - 1e-9
+        if kept != stock["kept"]:
+            failures.append(f"{args}: stock {stock['stock']} kept is {stock['kept']}")
+        key = (f"{stock['length']:.3f}", tuple((n, f"{p:.3f}") for n, p in pieces), f"{stock['drop']:.3f}", kept)
+        from_json[key] += stock["count"]
     if from_json != text_stocks(text):
         failures.append(f"{args}: JSON stocks {from_json} differ from the text's {text_stocks(text)}")
 
@@ -59,12 +64,13 @@ def check(args):
     for row in rows:
         if row["kind"] == "unplaced":
             continue
-        by_stock.setdefault(row["stock"], (row["stock_length"], [], row["drop"]))[1].append(row["length"])
-    from_csv = Counter((length, tuple(pieces), drop) for length, pieces, drop in by_stock.values())
+        entry = by_stock.setdefault(row["stock"], (row["stock_length"], [], row["drop"], row["kept"] == "1"))
+        entry[1].append((row["name"], row["length"]))
+    from_csv = Counter((length, tuple(pieces), drop, kept) for length, pieces, drop, kept in by_stock.values())
     if from_csv != from_json:
         failures.append(f"{args}: CSV stocks {from_csv} differ from the JSON's {from_json}")
-    unplaced = [float(r["length"]) for r in rows if r["kind"] == "unplaced"]
-    if unplaced != [run["length"] for run in plan["unplaced"] for _ in range(run["count"])]:
+    unplaced = [(r["name"], float(r["length"])) for r in rows if r["kind"] == "unplaced"]
+    if unplaced != [(run["name"] or "", run["length"]) for run in plan["unplaced"] for _ in range(run["count"])]:
         failures.append(f"{args}: unplaced pieces differ between CSV and JSON")
     for objective in plan["objectives"]:
         name = objective["name"][0].upper() + objective["name"][1:]
@@ -72,6 +78,12 @@ def check(args):
         shown = f"{value:.3f}" if isinstance(value, float) else str(value)
         if f"{name}: {shown}," not in text:
             failures.append(f"{args}: objective {name} {shown} not in the text")
+    for piece in plan["by_piece"]:
+        if piece["cut"] + piece["unplaced"] != piece["count"] or piece["cut"] != sum(f["count"] for f in piece["from"]):
+            failures.append(f"{args}: the summary of {piece['name']} {piece['length']} does not add up")
+    kept_json = sum(s["drop"] * s["count"] for s in plan["stocks"] if s["kept"])
+    if abs(kept_json - sum(o["length"] * o["count"] for o in plan["kept_offcuts"])) > 1e-6:
+        failures.append(f"{args}: the kept offcuts differ from the stocks kept")
     xml.dom.minidom.parseString(run(args, "svg"))  # the diagram is well-formed XML
 
 
@@ -80,7 +92,9 @@ with tempfile.TemporaryDirectory() as scratch:
     long_job.write_text("12\n" + "".join(f"{1 + i % 5},{0.5 + (i * 0.377) % 6:.3f}\n" for i in range(40)) + "1,12\n")
     for args in (["cuts.dat"], ["--kerf=0.125", "cuts.dat"], ["--remnants", "REMNANT.DAT"],
                  ["--remnants", "--buy=50", "REMNANT.DAT"], ["--remnants", "--buy=50", "--buy=120@80", "REMNANT.DAT"],
-                 ["--kerf=0.0625", str(long_job)], ["--buy=7@5", "--buy=14@9", str(long_job)]):
+                 ["--kerf=0.0625", str(long_job)], ["--buy=7@5", "--buy=14@9", str(long_job)],
+                 ["--trim=0.05", "--keep=1", "--kerf=0.0625", str(long_job)], ["--remnants", "--trim=1", "--keep=5", "REMNANT.DAT"],
+                 ["frame.csv"], ["--kerf=0.003", "--trim=0.010", "--keep=0.300", "frame.csv"]):
         check(args)
 
 for failure in failures:
