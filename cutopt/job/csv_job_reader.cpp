@@ -60,14 +60,13 @@ const char* const length_rule = "a number above 0 with at most three decimals, b
 class Reader {
 public:
     std::optional<DataError> row(std::size_t line, std::string_view text) {
-        if (rows_ == most_rows) return DataError{line, "more than " + std::to_string(most_rows) + " rows"};
         if (text.size() > longest_row) return DataError{line, long_row_message()};
         auto split = split_csv_row(text);
         if (const auto* error = std::get_if<RowError>(&split)) return DataError{line, error->message};
         auto& fields = std::get<std::vector<std::string>>(split);
         if (std::ranges::all_of(fields, &std::string::empty)) return std::nullopt;
-        ++rows_;
         if (!header_seen_) return read_header(line, fields);
+        if (++rows_ > most_rows) return DataError{line, "more than " + std::to_string(most_rows) + " rows"};
         if (fields.size() == 4) fields.emplace_back();
         if (fields.size() != 5) {
             return DataError{line, "expected 5 fields (kind,name,count,length,price), found " + std::to_string(fields.size())};
@@ -142,7 +141,7 @@ private:
     }
 
     bool header_seen_ = false;
-    std::size_t rows_ = 0;
+    std::size_t rows_ = 0;  // after the header
     std::vector<NamedPieces> named_;
     std::map<std::string, std::size_t> first_line_;
     // Counted stock of one length is one kind, longest first.

@@ -15,6 +15,8 @@ struct PieceRun {
     std::uint64_t length = 0;
     std::uint64_t count = 0;
     std::size_t name = no_name;  // into the job's named pieces
+
+    bool operator==(const PieceRun&) const = default;
 };
 
 // Stock lengths of one kind cut alike: the pieces each of them gives, in the order they are cut
