@@ -16,20 +16,31 @@ void relax(std::vector<std::uint64_t>& best, std::size_t from, std::size_t to, s
     }
 }
 
-}  // namespace
-
-std::optional<std::uint64_t> most_value_at(std::uint64_t total, const std::vector<WeightedItem>& items,
-                                           std::uint64_t most_work) {
+std::uint64_t step_of(const std::vector<WeightedItem>& items) {
     std::uint64_t step = 0;
     for (const WeightedItem& item : items) {
         if (item.weight > 0 && item.count.value_or(1) > 0) step = std::gcd(step, item.weight);
     }
-    if (total == 0) return 0;
-    if (step == 0 || total % step != 0) return std::nullopt;
+    return step;
+}
+
+}  // namespace
+
+bool table_fits(std::uint64_t total, const std::vector<WeightedItem>& items, std::uint64_t most_work) {
+    const std::uint64_t step = step_of(items);
+    if (total == 0 || step == 0 || total % step != 0) return true;  // no table needed
     const std::uint64_t size = total / step;
     std::uint64_t work = 0;
     for (const WeightedItem& item : items) work += size * (item.count ? 64 : 1);
-    if (size > most_work || work > most_work) return std::nullopt;
+    return size <= most_work && work <= most_work;
+}
+
+std::optional<std::uint64_t> most_value_at(std::uint64_t total, const std::vector<WeightedItem>& items,
+                                           std::uint64_t most_work) {
+    const std::uint64_t step = step_of(items);
+    if (total == 0) return 0;
+    if (step == 0 || total % step != 0 || !table_fits(total, items, most_work)) return std::nullopt;
+    const std::uint64_t size = total / step;
     std::vector<std::uint64_t> best(size + 1, unreachable);
     best[0] = 0;
     for (const WeightedItem& item : items) {

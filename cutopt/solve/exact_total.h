@@ -19,4 +19,7 @@ struct WeightedItem {
 std::optional<std::uint64_t> most_value_at(std::uint64_t total, const std::vector<WeightedItem>& items,
                                            std::uint64_t most_work = 50'000'000);
 
+// Whether most_value_at works the total out within `most_work` steps, rather than declining.
+bool table_fits(std::uint64_t total, const std::vector<WeightedItem>& items, std::uint64_t most_work = 50'000'000);
+
 }  // namespace cutopt

@@ -106,6 +106,33 @@ Wide most_bought_capacity(const Job& job, const Totals& t) {
     return exact ? Wide{*exact} : at_best_ratio;
 }
 
+// Whether some stock length could be cut with no drop at all; true when that is too much work
+// to rule out.
+bool some_length_fills_exactly(const Job& job) {
+    std::vector<WeightedItem> sizes;
+    for (const PieceGroup& group : job.pieces) {
+        if (group.length + job.kerf > 0) sizes.push_back({group.length + job.kerf, 0, group.count});
+    }
+    return std::ranges::any_of(job.stock, [&](const StockKind& kind) {
+        const std::uint64_t capacity = capacity_of(kind, job.trim);
+        if (kind.available.value_or(1) == 0 || capacity == 0) return false;
+        return !table_fits(capacity, sizes) || most_value_at(capacity, sizes).has_value();
+    });
+}
+
+// The fewest stock lengths a plan alike cuts: its bought lengths or price, at the longest or
+// dearest, and its remnant length, at the longest.
+std::uint64_t fewest_lengths(const Job& job, const Totals& t) {
+    std::uint64_t longest_remnant = 0, dearest = 0;
+    for (const StockKind& kind : job.stock) {
+        if (kind.available) longest_remnant = std::max(longest_remnant, kind.length);
+        else dearest = std::max(dearest, kind.price);
+    }
+    std::uint64_t fewest = buys_by_count(job) ? t.lengths_bought : dearest > 0 ? (t.price + dearest - 1) / dearest : 0;
+    if (longest_remnant > 0) fewest += (t.remnant_length + longest_remnant - 1) / longest_remnant;
+    return fewest;
+}
+
 }  // namespace
 
 std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
@@ -133,6 +160,10 @@ std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
     length.bound = std::max(length.bound, length.value);
     length.proven = length.value == length.bound;
     count.bound = length.value == 0 || longest_drop == 0 ? 0 : (length.value + longest_drop - 1) / longest_drop;
+    // All the drop kept and none can be nothing: every stock length cut leaves an offcut.
+    if (length.proven && length.value > 0 && !some_length_fills_exactly(job)) {
+        count.bound = std::max(count.bound, fewest_lengths(job, t));
+    }
     count.bound = std::min(count.bound, count.value);
     count.proven = count.value == count.bound;
     return {length, count};
