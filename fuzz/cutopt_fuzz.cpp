@@ -1,5 +1,6 @@
-// The whole cutopt run on the fuzzer's bytes, as a standard-length file and as a remnant file,
-// with a short time limit: reading, planning (the solvers included) and every report format.
+// The whole cutopt run on the fuzzer's bytes, as a standard-length file, a remnant file and a CSV
+// job file, with a short time limit: reading, planning (the solvers included) and every report
+// format, with and without trimmed ends and kept offcuts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,16 +17,18 @@
 
 namespace {
 
-// One scratch file for the whole process: the readers take a path.
-const std::string& scratch_path() {
-    static const std::string path = [] {
-        char name[] = "/tmp/cutopt-fuzz-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0) std::abort();
-        ::close(fd);
-        return std::string(name);
-    }();
-    return path;
+// Scratch files for the whole process, one a CSV job by its name: the readers take a path.
+std::string scratch_file(const char* suffix) {
+    std::string name = std::string("/tmp/cutopt-fuzz-XXXXXX") + suffix;
+    const int fd = ::mkstemps(name.data(), static_cast<int>(std::string(suffix).size()));
+    if (fd < 0) std::abort();
+    ::close(fd);
+    return name;
+}
+
+void write_scratch(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void run(std::vector<std::string> arguments) {
@@ -38,22 +41,27 @@ void run(std::vector<std::string> arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = scratch_path();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    // The first byte picks the output format and whether lengths are bought, so that every
-    // report and the engine's kinds are reached.
+    static const std::string path = scratch_file(""), csv_path = scratch_file(".csv");
+    write_scratch(path, data, size);
+    write_scratch(csv_path, data, size);
+    // The first byte picks the output format, whether lengths are bought, the kerf, the trim and
+    // the offcuts kept, so that every report and the engine's kinds are reached.
     const std::uint8_t pick = size > 0 ? data[0] : 0;
     static const char* const formats[] = {"--format=text", "--format=csv", "--format=json", "--format=svg"};
     std::vector<std::string> options{"--time-limit=0.05", formats[pick & 3]};
     if (pick & 4) options.push_back("--buy=7");
     if (pick & 8) options.push_back("--buy=3.5@1");
-    std::vector<std::string> standard = options;
-    if (pick & 16) standard.push_back("--kerf=0.125");
+    if (pick & 32) options.push_back("--trim=0.25");
+    if (pick & 64) options.push_back("--keep=1.5");
+    std::vector<std::string> standard = options, csv = options;
+    if (pick & 16) {
+        standard.push_back("--kerf=0.125");
+        csv.push_back("--kerf=0.125");
+    }
     standard.push_back(path);
     run(standard);
+    csv.push_back(csv_path);
+    run(csv);
     options.push_back("--remnants");
     options.push_back(path);
     run(options);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds both programs and runs each on the bundled example in examples/.
+# Builds the programs and runs each on the bundled examples in examples/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh cmake g++ make pkg-config coinor-libcbc-dev coinor-libclp-dev
@@ -10,3 +10,4 @@ cd examples
 ../build/bin/sawplan cuts.dat
 ../build/bin/cutopt cuts.dat
 ../build/bin/cutopt --remnants REMNANT.DAT
+../build/bin/cutopt --kerf=0.003 --trim=0.005 --keep=0.300 frame.csv

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, HostileInput, ::testing::ValuesIn(cases()
 
 struct CutoptCase {
     const char* name;
-    std::vector<std::string> arguments;  // the data file is job.dat in the case's folder
+    std::vector<std::string> arguments;  // the data file is job.dat (or job.csv) in the case's folder
     std::function<void(const fs::path&)> make;
     int status;
     std::string out;  // a text standard output must contain
@@ -196,6 +196,16 @@ void write_million_pieces(const fs::path& file) {
     std::ofstream out(file);
     out << "6\n";
     for (int i = 0; i < 1000; ++i) out << "65535," << (300 + (i * 977) % 2201) / 1000.0 << "\n";
+}
+
+// 100,000 pieces of names 100 bytes long and lengths of 0.3 to 2.5, to buy in lengths of 6.
+void write_long_names(const fs::path& file) {
+    std::ofstream out(file);
+    out << "kind,name,count,length,price\nstock,,unlimited,6,\n";
+    for (int i = 0; i < 99999; ++i) {
+        const std::string number = std::to_string(i);
+        out << "piece," << std::string(100 - number.size(), 'n') << number << ",1," << (300 + (i * 977) % 2201) / 1000.0 << ",\n";
+    }
 }
 
 // Every length different, so that the job is held length by length.
@@ -245,6 +255,22 @@ const std::vector<CutoptCase>& cutopt_cases() {
          "cutopt: /dev/full: cannot write: No space left on device\n"},
         {"standard_output_to_a_full_device", {limit, "job.dat"}, write("10\n1,5\n"), 1, "",
          "cutopt: standard output: cannot write: No space left on device\n", "/dev/full"},
+        {"csv_300_mb_of_blank_rows", {limit, "job.csv"},
+         [](const fs::path& d) {
+             write_file(d / "job.csv", "kind,name,count,length,price\npiece,a,1,5,\n", three_hundred_mb, ",,,," + std::string(45, ' ') + "\n",
+                        "stock,,unlimited,12,\n");
+         },
+         0, "1 x 12.000: a 5.000, drop 7.000\n", ""},
+        {"csv_binary_bytes", {limit, "job.csv"},
+         [](const fs::path& d) { write_file(d / "job.csv", random_bytes(1 << 20), 0, "", ""); }, 1, "", "cutopt: job.csv:"},
+        {"csv_row_of_a_million_characters", {limit, "job.csv"},
+         [](const fs::path& d) { write_file(d / "job.csv", "kind,name,count,length,price\npiece,", 1'000'000, "x", ",1,5,\n"); },
+         1, "", "cutopt: job.csv:2: the row is longer than 1000 characters\n"},
+        {"csv_fifo_without_writer", {limit, "job.csv"},
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "job.csv").c_str(), 0600), 0); }, 1, "",
+         "cutopt: job.csv:1: the first row must be the header kind,name,count,length,price\n"},
+        {"csv_hundred_thousand_long_names", {limit, "--keep=1", "job.csv"},
+         [](const fs::path& d) { write_long_names(d / "job.csv"); }, 0, "By piece:\n", ""},
         {"time_limit_zero", {"--time-limit=0", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_negative", {"--time-limit=-3", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_nan", {"--time-limit=nan", "job.dat"}, write("10\n1,5\n"), 2, "", usage},

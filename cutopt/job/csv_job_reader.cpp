@@ -61,6 +61,7 @@ class Reader {
 public:
     std::optional<DataError> row(std::size_t line, std::string_view text) {
         if (text.size() > longest_row) return DataError{line, long_row_message()};
+        if (text.find_first_not_of(", \t") == std::string_view::npos) return std::nullopt;  // a blank row
         auto split = split_csv_row(text);
         if (const auto* error = std::get_if<RowError>(&split)) return DataError{line, error->message};
         auto& fields = std::get<std::vector<std::string>>(split);
@@ -170,14 +171,16 @@ std::variant<Job, DataError> read_csv_job(const sawplan::ReadChunk& read) {
         const auto got = read(buffer.data(), buffer.size());
         if (!got) return DataError{0, "cannot read the data file"};
         if (*got == 0) break;
-        for (std::size_t i = 0; i < *got; ++i) {
-            if (buffer[i] == '\n') {
-                if (auto error = end_row()) return *error;
-            } else if (row.size() <= longest_row + 1) {
-                row += buffer[i];
-            } else {
-                too_long = true;
-            }
+        const char* const stop = buffer.data() + *got;
+        for (const char* at = buffer.data(); at < stop;) {
+            const char* end = std::find(at, stop, '\n');
+            // A row is kept only up to a little past the longest allowed, whatever the file holds.
+            const std::size_t room = longest_row + 2 - std::min(row.size(), longest_row + 2);
+            too_long = too_long || static_cast<std::size_t>(end - at) > room;
+            row.append(at, std::min(static_cast<std::size_t>(end - at), room));
+            if (end == stop) break;
+            if (auto error = end_row()) return *error;
+            at = end + 1;
         }
     }
     if (!row.empty()) {

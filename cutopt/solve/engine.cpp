@@ -177,7 +177,7 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
 Plan make_plan(const Job& job, double time_limit_s) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
-    const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s);
+    const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s), last_step(0.9 * time_limit_s);
     const Items items = items_of(job);
     const auto stages = stages_of(job, items);
     StagedPlan solved;
@@ -213,8 +213,8 @@ Plan make_plan(const Job& job, double time_limit_s) {
     }
     plan.cuts = stock_cuts(job, items, solved.cuts);
     if (job.keep) {
-        // The solver's share of the time has passed; the offcuts get most of the rest.
-        gather_offcuts(job, plan, Deadline(0.15 * time_limit_s));
+        // The offcuts are gathered in what is left of the time after the solver's share.
+        gather_offcuts(job, plan, last_step);
         for (Objective& objective : offcut_objectives(job, plan)) plan.objectives.push_back(std::move(objective));
     }
     in_reading_order(job, plan.cuts);
