@@ -271,6 +271,11 @@ const std::vector<CutoptCase>& cutopt_cases() {
          "cutopt: job.csv:1: the first row must be the header kind,name,count,length,price\n"},
         {"csv_hundred_thousand_long_names", {limit, "--keep=1", "job.csv"},
          [](const fs::path& d) { write_long_names(d / "job.csv"); }, 0, "By piece:\n", ""},
+        {"keep_with_sixty_five_million_pieces_of_no_length", {limit, "--keep=1", "job.dat"},
+         [](const fs::path& d) {
+             write_file(d / "job.dat", "10\n1,6\n1,6\n1,6\n8,0.25\n", 1000, "65535,0\n", "");
+         },
+         0, "Kept offcut length: ", ""},
         {"time_limit_zero", {"--time-limit=0", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_negative", {"--time-limit=-3", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_nan", {"--time-limit=nan", "job.dat"}, write("10\n1,5\n"), 2, "", usage},

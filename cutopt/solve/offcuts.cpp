@@ -36,6 +36,7 @@ std::map<std::uint64_t, Step> reachable_loads(const std::vector<PieceRun>& pool,
     std::map<std::uint64_t, Step> loads{{0, {}}};
     for (std::size_t r = 0; r < pool.size(); ++r) {
         const std::uint64_t size = pool[r].length + kerf;
+        if (size == 0) continue;  // pieces of nothing go with the other length
         std::vector<std::uint64_t> before;
         for (const auto& entry : loads) before.push_back(entry.first);
         for (const std::uint64_t load : before) {
