@@ -64,7 +64,9 @@ std::vector<Objective> objectives(const std::string& json) {
         const std::size_t from = json.find("\"" + key + "\": ", at) + key.size() + 4;
         return json.substr(from, json.find_first_of(",}", from) - from);
     };
-    for (std::size_t at = json.find("{\"name\": "); at != std::string::npos; at = json.find("{\"name\": ", at + 1)) {
+    const std::size_t list = json.find("\"objectives\": [");
+    if (list == std::string::npos) return found;
+    for (std::size_t at = json.find("{\"name\": ", list); at != std::string::npos; at = json.find("{\"name\": ", at + 1)) {
         Objective o;
         o.name = field(at, "name");
         o.name = o.name.substr(1, o.name.size() - 2);
@@ -206,6 +208,28 @@ int main() {
         }
         std::printf("| 20 workshop jobs, %zu lengths to buy | worst %.2f, mean %.2f | | %d of 20 proven |\n", buy.size() + 1,
                     worst, total / 20, proven);
+    }
+    // The same workshop jobs with their ends trimmed and offcuts of 0.5 or more kept.
+    for (const auto& buy : std::vector<std::vector<std::string>>{{}, buys[0]}) {
+        int proven = 0, kept_proven = 0, offcuts_proven = 0;
+        double worst = 0.0;
+        std::mt19937 again(50);
+        for (int j = 0; j < 20; ++j) {
+            workshop_job(job, again);
+            std::vector<std::string> arguments{"--kerf=0.003", "--trim=0.005", "--keep=0.5"};
+            arguments.insert(arguments.end(), buy.begin(), buy.end());
+            arguments.push_back(job);
+            const Measure m = run(arguments, dir);
+            const auto found = objectives(m.json);
+            worst = std::max(worst, m.seconds);
+            if (found.size() < 2) continue;  // no plan: counted as nothing proven
+            proven += std::all_of(found.begin(), found.end() - 2, [](const Objective& o) { return o.proven; }) ? 1 : 0;
+            kept_proven += found[found.size() - 2].proven ? 1 : 0;
+            offcuts_proven += found.back().proven ? 1 : 0;
+        }
+        std::printf("| 20 workshop jobs, %zu length(s) to buy, --trim=0.005 --keep=0.5 | worst %.2f | | %d of 20 proven before "
+                    "the offcuts; kept offcut length proven in %d, kept offcuts in %d |\n",
+                    buy.size() + 1, worst, proven, kept_proven, offcuts_proven);
     }
     std::remove(job.c_str());
     std::remove((dir + "/plan.json").c_str());
