@@ -48,7 +48,10 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
     if (const auto* error = std::get_if<DataError>(&read)) return data_error(options, *error, err);
     const Job& job = std::get<Job>(read);
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Plan plan = make_plan(job, options.time_limit - spent);
+    // Naming the pieces and summing up each name come after the plan, in time that grows with
+    // the names: a few microseconds each are held back for them.
+    const double naming = 3e-6 * static_cast<double>(job.named.size());
+    const Plan plan = make_plan(job, options.time_limit - spent - naming);
     return write(options, plan, job, out, err);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +145,7 @@ private:
     bool header_seen_ = false;
     std::size_t rows_ = 0;  // after the header
     std::vector<NamedPieces> named_;
-    std::map<std::string, std::size_t> first_line_;
+    std::unordered_map<std::string, std::size_t> first_line_;
     // Counted stock of one length is one kind, longest first.
     std::map<std::uint64_t, std::uint64_t, std::greater<>> rack_;
     std::vector<StockKind> bought_;

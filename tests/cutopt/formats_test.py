@@ -16,7 +16,8 @@ failures = []
 
 
 def run(args, fmt):
-    done = subprocess.run([cutopt, f"--format={fmt}", *args], capture_output=True, text=True, cwd=examples)
+    # A limit far above what these jobs take: runs end by proof, so every format shows the same plan.
+    done = subprocess.run([cutopt, "--time-limit=120", f"--format={fmt}", *args], capture_output=True, text=True, cwd=examples)
     if done.returncode != 0:
         failures.append(f"{args} {fmt}: exit {done.returncode}: {done.stderr}")
     return done.stdout
@@ -90,9 +91,12 @@ def check(args):
 with tempfile.TemporaryDirectory() as scratch:
     long_job = Path(scratch) / "long.dat"
     long_job.write_text("12\n" + "".join(f"{1 + i % 5},{0.5 + (i * 0.377) % 6:.3f}\n" for i in range(40)) + "1,12\n")
+    # Two kinds to buy: a job small enough that its proof never comes near the limit.
+    medium_job = Path(scratch) / "medium.dat"
+    medium_job.write_text("12\n" + "".join(f"{1 + i % 3},{0.5 + (i * 0.377) % 6:.3f}\n" for i in range(15)) + "1,12\n")
     for args in (["cuts.dat"], ["--kerf=0.125", "cuts.dat"], ["--remnants", "REMNANT.DAT"],
                  ["--remnants", "--buy=50", "REMNANT.DAT"], ["--remnants", "--buy=50", "--buy=120@80", "REMNANT.DAT"],
-                 ["--kerf=0.0625", str(long_job)], ["--buy=7@5", "--buy=14@9", str(long_job)],
+                 ["--kerf=0.0625", str(long_job)], ["--buy=7@5", "--buy=14@9", str(medium_job)],
                  ["--trim=0.05", "--keep=1", "--kerf=0.0625", str(long_job)], ["--remnants", "--trim=1", "--keep=5", "REMNANT.DAT"],
                  ["frame.csv"], ["--kerf=0.003", "--trim=0.010", "--keep=0.300", "frame.csv"]):
         check(args)
