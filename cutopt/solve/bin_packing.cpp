@@ -153,7 +153,8 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     // The relaxation is solved first, until its bound on whole lengths is settled: that bound, and a
     // good start for the dives.
     const auto root = master.solve(demand, deadline, 0.0);
-    best.lower_bound = std::max(best.lower_bound, lp_bound(root.bound));
+    // The relaxation's bound, made safe from rounding: worked out again in whole numbers.
+    if (root.value >= 0.0) best.lower_bound = std::max(best.lower_bound, master.whole_bound(demand));
     dive(master, items, capacity, best, deadline, nullptr);
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
     // A few dives first: they often find a plan at the bound sooner than listing the patterns.

@@ -36,8 +36,8 @@ public:
 private:
     std::vector<std::size_t> still_usable(const std::vector<std::size_t>& before, const std::vector<std::uint64_t>& demand,
                                           std::uint64_t slack) const;
-    std::vector<double> richest_at_kept(const std::vector<std::size_t>& usable) const;
-    bool refuted_by_kept(const std::vector<double>& richest, const std::vector<std::uint64_t>& demand,
+    std::vector<std::int64_t> richest_at_kept(const std::vector<std::size_t>& usable) const;
+    bool refuted_by_kept(const std::vector<std::int64_t>& richest, const std::vector<std::uint64_t>& demand,
                          std::uint64_t lengths) const;
     std::vector<std::size_t> branches(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
                                       const PackingLp::Outcome& relaxed) const;
@@ -79,19 +79,19 @@ std::vector<std::size_t> Search::still_usable(const std::vector<std::size_t>& be
 }
 
 // One pass over the patterns for all kept prices: the scan, not the arithmetic, is what costs.
-std::vector<double> Search::richest_at_kept(const std::vector<std::size_t>& usable) const {
+std::vector<std::int64_t> Search::richest_at_kept(const std::vector<std::size_t>& usable) const {
     const std::size_t kept = refutations_.size();
     if (kept == 0) return {};
-    std::vector<double> prices(items_.size() * kept);  // type by type, refutation by refutation
+    std::vector<std::int64_t> prices(items_.size() * kept);  // type by type, refutation by refutation
     for (std::size_t k = 0; k < kept; ++k) {
         for (std::size_t i = 0; i < items_.size(); ++i) prices[i * kept + k] = refutations_[k][i];
     }
-    std::vector<double> best(kept, 0.0), worth(kept);
+    std::vector<std::int64_t> best(kept, 0), worth(kept);
     for (const std::size_t p : usable) {
-        std::fill(worth.begin(), worth.end(), 0.0);
+        std::fill(worth.begin(), worth.end(), 0);
         for (const Piece& piece : pool_.pieces(p)) {
-            const double* row = prices.data() + piece.type * kept;
-            for (std::size_t k = 0; k < kept; ++k) worth[k] += row[k] * static_cast<double>(piece.copies);
+            const std::int64_t* row = prices.data() + piece.type * kept;
+            for (std::size_t k = 0; k < kept; ++k) worth[k] += row[k] * static_cast<std::int64_t>(piece.copies);
         }
         for (std::size_t k = 0; k < kept; ++k) best[k] = std::max(best[k], worth[k]);
     }
@@ -100,7 +100,7 @@ std::vector<double> Search::richest_at_kept(const std::vector<std::size_t>& usab
 
 // `richest` is what richest_at_kept() gave for the kept prices, over these demands' usable
 // patterns or more.
-bool Search::refuted_by_kept(const std::vector<double>& richest, const std::vector<std::uint64_t>& demand,
+bool Search::refuted_by_kept(const std::vector<std::int64_t>& richest, const std::vector<std::uint64_t>& demand,
                              std::uint64_t lengths) const {
     for (std::size_t k = 0; k < richest.size(); ++k) {
         if (refutes(refutations_[k], richest[k], demand, lengths)) return true;
@@ -175,7 +175,7 @@ Search::Result Search::fill(std::vector<std::uint64_t>& demand, std::uint64_t le
 // again only when a branch kept new prices, that makes the test a sum over item types.
 Search::Result Search::try_branches(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
                                     const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices) {
-    std::vector<double> richest;
+    std::vector<std::int64_t> richest;
     std::optional<std::size_t> richest_from;  // refutation_count_ when `richest` was worked out
     for (const std::size_t p : choices) {
         if (richest_from != refutation_count_) {

@@ -1,12 +1,22 @@
 #include "master_lp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <coin/ClpSimplex.hpp>
 
 #include "knapsack.h"
+#include "packing_lp.h"
 
 namespace cutopt {
+
+namespace {
+
+// Steps of the whole-number knapsack behind the safe bound with each item's count respected.
+constexpr double most_bound_work = 4e8;
+
+}  // namespace
 
 MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
     : capacity_(capacity), model_(std::make_unique<ClpSimplex>()) {
@@ -46,14 +56,62 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
         const std::vector<double> values(duals, duals + demand.size());
         double reduced = 0.0;
         const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, reduced, tables_);
-        if (reduced <= 1.0 + 1e-9) return {value, value};
+        if (reduced <= 1.0 + 1e-9) {
+            duals_ = values;
+            return {value, value};
+        }
         // The duals scaled down by the richest pattern are feasible for the dual of the whole
         // relaxation (Farley's bound); once that bound rounds up to the value, the tail of column
         // generation cannot move the bound on whole lengths.
-        bound = std::max(bound, value / reduced);
+        if (value / reduced > bound) {
+            bound = value / reduced;
+            duals_ = values;
+        }
         if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return {value, bound};
         add_pattern(sparse(pattern));
     }
+}
+
+std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand) const {
+    if (duals_.size() != demand.size()) return 0;
+    Prices prices = prices_of(duals_.data(), duals_.size());
+    for (std::int64_t& price : prices) price = std::max<std::int64_t>(price, 0);
+    std::uint64_t step = 0;
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        if (demand[i] > 0 && prices[i] > 0) step = std::gcd(step, sizes_[i]);
+    }
+    if (step == 0) return 0;
+    // The richest pattern at the prices: the most worth within every room, in steps of the
+    // sizes' common divisor, each item at most as often as it is wanted. Where that table would
+    // take too long, items may repeat without limit: a richer pattern only weakens the bound.
+    const std::uint64_t rooms = capacity_ / step;
+    double work = 0.0;
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        if (demand[i] > 0 && prices[i] > 0) work += std::log2(static_cast<double>(demand[i]) + 1.0) * static_cast<double>(rooms);
+    }
+    const bool bounded = work <= most_bound_work;
+    std::vector<std::int64_t> best(rooms + 1, 0);
+    Worth total = 0;
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        if (demand[i] == 0 || prices[i] == 0) continue;
+        total += Worth{prices[i]} * Worth{demand[i]};
+        const std::uint64_t size = sizes_[i] / step;
+        if (!bounded) {
+            for (std::uint64_t room = size; room <= rooms; ++room) best[room] = std::max(best[room], best[room - size] + prices[i]);
+            continue;
+        }
+        std::uint64_t left = std::min(demand[i], rooms / size);
+        for (std::uint64_t chunk = 1; left > 0; chunk *= 2) {
+            const std::uint64_t copies = std::min(chunk, left);
+            left -= copies;
+            const std::int64_t gain = prices[i] * static_cast<std::int64_t>(copies);
+            for (std::uint64_t room = rooms; room >= size * copies; --room) {
+                best[room] = std::max(best[room], best[room - size * copies] + gain);
+            }
+        }
+    }
+    if (best[rooms] == 0) return 0;
+    return static_cast<std::uint64_t>((total + best[rooms] - 1) / best[rooms]);
 }
 
 std::vector<double> MasterLp::values() const {

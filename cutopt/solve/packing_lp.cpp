@@ -1,6 +1,7 @@
 #include "packing_lp.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <coin/ClpSimplex.hpp>
 
@@ -8,31 +9,36 @@ namespace cutopt {
 
 namespace {
 
-// Above this, a shortfall is a proof rather than rounding in the floating-point sums.
-constexpr double proof_margin = 1e-7;
-
 // Columns added per round of pricing: enough to save rounds, few enough to keep the master small.
 constexpr std::size_t columns_per_round = 20;
 
-double worth(std::span<const Piece> pieces, const Prices& prices) {
-    double value = 0.0;
-    for (const Piece& piece : pieces) value += prices[piece.type] * static_cast<double>(piece.copies);
-    return value;
-}
-
-double richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable) {
-    double best = 0.0;
+std::int64_t richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable) {
+    std::int64_t best = 0;
     for (const std::size_t p : usable) best = std::max(best, worth(pool.pieces(p), prices));
     return best;
 }
 
 }  // namespace
 
-bool refutes(const Prices& prices, double richest_usable, const std::vector<std::uint64_t>& demand,
+Prices prices_of(const double* duals, std::size_t types) {
+    Prices prices(types);
+    for (std::size_t i = 0; i < types; ++i) {
+        prices[i] = std::llround(std::clamp(duals[i], -1.0, 1.0) * static_cast<double>(price_unit));
+    }
+    return prices;
+}
+
+std::int64_t worth(std::span<const Piece> pieces, const Prices& prices) {
+    std::int64_t value = 0;
+    for (const Piece& piece : pieces) value += prices[piece.type] * static_cast<std::int64_t>(piece.copies);
+    return value;
+}
+
+bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
              std::uint64_t lengths) {
-    double shortfall = -richest_usable * static_cast<double>(lengths);
-    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += prices[i] * static_cast<double>(demand[i]);
-    return shortfall > proof_margin;
+    Worth shortfall = -Worth{richest_usable} * Worth{lengths};
+    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += Worth{prices[i]} * Worth{demand[i]};
+    return shortfall > 0;
 }
 
 // Rows: one per item type, cut exactly, and one counting the lengths. Columns: first one per
@@ -90,8 +96,7 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
     while (!deadline.passed()) {
         model_->dual();
         const double* duals = model_->dualRowSolution();
-        Prices prices(duals, duals + types_);
-        for (double& price : prices) price = std::min(price, 1.0);
+        Prices prices = prices_of(duals, types_);
         if (refutes(prices, richest(prices, pool_, usable), demand, lengths)) {
             outcome.kind = Outcome::Kind::refuted;
             outcome.refutation = std::move(prices);
@@ -101,7 +106,7 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
         const double price_of_length = -duals[types_];
         std::vector<std::pair<double, std::size_t>> better;
         for (const std::size_t p : usable) {
-            const double gain = worth(pool_.pieces(p), prices) - price_of_length;
+            const double gain = static_cast<double>(worth(pool_.pieces(p), prices)) / static_cast<double>(price_unit) - price_of_length;
             if (in_model_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
         }
         // Without an optimal master, the search just goes on unguided, which is always sound.
