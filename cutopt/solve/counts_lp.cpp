@@ -12,12 +12,13 @@
 #include "counts_ip.h"
 #include "greedy.h"
 #include "restricted_ip.h"
+#include "whole_knapsack.h"
 
 namespace cutopt {
 
 namespace {
 
-// Above this many pieces short, a shortfall is a proof rather than rounding in the sums.
+// Above this many pieces short, the floating-point sums suggest a proof, then checked in whole numbers.
 constexpr double proof_margin = 1e-6;
 
 // Pricing tables over a kind's capacity, and over the items by capacity, are held in memory.
@@ -202,8 +203,8 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
             }
         }
         if (shortfall > proof_margin) {
-            refutation_ = Refutation{std::move(prices), std::move(richest_of), slack};
-            return Verdict::refuted;
+            refutation_ = exact_refutation(prices, counts, demand, least_load, slack);
+            if (refutation_) return Verdict::refuted;
         }
         // Without an optimal master the relaxation proves nothing either way.
         if (!added || model_->status() != 0) return Verdict::possible;
@@ -211,17 +212,38 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     return Verdict::stopped;
 }
 
+// The prices the relaxation suggests, checked in whole numbers: their worth over the demands,
+// less every kind's count times its richest pattern among those wasting at most the slack
+// (found exactly by a knapsack over whole numbers), above zero. Nothing when it is not.
+std::optional<CountsLp::Refutation> CountsLp::exact_refutation(const std::vector<double>& prices,
+                                                               const std::vector<std::uint64_t>& counts,
+                                                               const std::vector<std::uint64_t>& demand,
+                                                               const std::vector<std::uint64_t>& least_load,
+                                                               std::uint64_t slack) const {
+    Refutation refutation{prices_of(prices.data(), prices.size()), std::vector<std::optional<std::int64_t>>(counts.size()), slack};
+    const std::vector<std::int64_t> by_load =
+        worth_by_load(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_));
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        std::int64_t richest = 0;
+        for (std::uint64_t load = least_load[k]; load <= capacities_[k]; ++load) richest = std::max(richest, by_load[load]);
+        refutation.richest[k] = richest;
+    }
+    if (!refutes(refutation, counts, demand, slack)) return std::nullopt;
+    return refutation;
+}
+
 bool refutes(const CountsLp::Refutation& refutation, const std::vector<std::uint64_t>& counts,
              const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
     if (slack > refutation.slack) return false;
-    double shortfall = 0.0;
-    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += refutation.prices[i] * static_cast<double>(demand[i]);
+    Worth shortfall = 0;
+    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += Worth{refutation.prices[i]} * Worth{demand[i]};
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
         if (!refutation.richest[k]) return false;
-        shortfall -= static_cast<double>(counts[k]) * *refutation.richest[k];
+        shortfall -= Worth{counts[k]} * Worth{*refutation.richest[k]};
     }
-    return shortfall > proof_margin;
+    return shortfall > 0;
 }
 
 }  // namespace cutopt

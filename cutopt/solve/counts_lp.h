@@ -8,6 +8,7 @@
 #include "bin_packing.h"
 #include "deadline.h"
 #include "knapsack.h"
+#include "packing_lp.h"
 
 class ClpSimplex;
 
@@ -41,9 +42,10 @@ public:
     // The prices of a refutation, with the richest pattern of each kind at them among those that
     // waste at most `slack` (none where the kind had no lengths to count). They refute any other
     // demands and counts whose slack is no greater, for the cost of a sum: see refutes().
+    // Prices and worths are whole numbers (see Prices), so that the proof is exact.
     struct Refutation {
-        std::vector<double> prices;
-        std::vector<std::optional<double>> richest;
+        Prices prices;
+        std::vector<std::optional<std::int64_t>> richest;
         std::uint64_t slack = 0;
     };
     // Of the last check, when it refuted by prices.
@@ -56,6 +58,9 @@ public:
     std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 private:
+    std::optional<Refutation> exact_refutation(const std::vector<double>& prices, const std::vector<std::uint64_t>& counts,
+                                               const std::vector<std::uint64_t>& demand,
+                                               const std::vector<std::uint64_t>& least_load, std::uint64_t slack) const;
     std::vector<Cut> fill_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);

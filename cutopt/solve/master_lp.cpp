@@ -8,15 +8,10 @@
 
 #include "knapsack.h"
 #include "packing_lp.h"
+#include "whole_knapsack.h"
 
 namespace cutopt {
 
-namespace {
-
-// Steps of the whole-number knapsack behind the safe bound with each item's count respected.
-constexpr double most_bound_work = 4e8;
-
-}  // namespace
 
 MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
     : capacity_(capacity), model_(std::make_unique<ClpSimplex>()) {
@@ -81,37 +76,20 @@ std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand) co
         if (demand[i] > 0 && prices[i] > 0) step = std::gcd(step, sizes_[i]);
     }
     if (step == 0) return 0;
-    // The richest pattern at the prices: the most worth within every room, in steps of the
-    // sizes' common divisor, each item at most as often as it is wanted. Where that table would
-    // take too long, items may repeat without limit: a richer pattern only weakens the bound.
-    const std::uint64_t rooms = capacity_ / step;
-    double work = 0.0;
-    for (std::size_t i = 0; i < sizes_.size(); ++i) {
-        if (demand[i] > 0 && prices[i] > 0) work += std::log2(static_cast<double>(demand[i]) + 1.0) * static_cast<double>(rooms);
-    }
-    const bool bounded = work <= most_bound_work;
-    std::vector<std::int64_t> best(rooms + 1, 0);
+    // The richest pattern at the prices: the most worth of any load, in steps of the sizes'
+    // common divisor, each item at most as often as it is wanted.
+    std::vector<std::uint64_t> weights(sizes_.size()), limit(sizes_.size());
     Worth total = 0;
     for (std::size_t i = 0; i < sizes_.size(); ++i) {
         if (demand[i] == 0 || prices[i] == 0) continue;
         total += Worth{prices[i]} * Worth{demand[i]};
-        const std::uint64_t size = sizes_[i] / step;
-        if (!bounded) {
-            for (std::uint64_t room = size; room <= rooms; ++room) best[room] = std::max(best[room], best[room - size] + prices[i]);
-            continue;
-        }
-        std::uint64_t left = std::min(demand[i], rooms / size);
-        for (std::uint64_t chunk = 1; left > 0; chunk *= 2) {
-            const std::uint64_t copies = std::min(chunk, left);
-            left -= copies;
-            const std::int64_t gain = prices[i] * static_cast<std::int64_t>(copies);
-            for (std::uint64_t room = rooms; room >= size * copies; --room) {
-                best[room] = std::max(best[room], best[room - size * copies] + gain);
-            }
-        }
+        weights[i] = sizes_[i] / step;
+        limit[i] = demand[i];
     }
-    if (best[rooms] == 0) return 0;
-    return static_cast<std::uint64_t>((total + best[rooms] - 1) / best[rooms]);
+    const std::vector<std::int64_t> by_load = worth_by_load(weights, prices, limit, capacity_ / step);
+    const std::int64_t richest = *std::ranges::max_element(by_load);
+    if (richest <= 0) return 0;
+    return static_cast<std::uint64_t>((total + richest - 1) / richest);
 }
 
 std::vector<double> MasterLp::values() const {

@@ -23,7 +23,7 @@ std::int64_t richest(const Prices& prices, const PatternPool& pool, const std::v
 Prices prices_of(const double* duals, std::size_t types) {
     Prices prices(types);
     for (std::size_t i = 0; i < types; ++i) {
-        prices[i] = std::llround(std::clamp(duals[i], -1.0, 1.0) * static_cast<double>(price_unit));
+        prices[i] = std::llround(std::clamp(duals[i], lowest_price, 1.0) * static_cast<double>(price_unit));
     }
     return prices;
 }

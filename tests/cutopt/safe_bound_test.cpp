@@ -22,9 +22,10 @@ TEST(SafeProof, RefutesExactlyBeyondWhatDoublesHold) {
 }
 
 TEST(SafeProof, PricesAreTheDualsInWholeUnits) {
-    const double duals[] = {1.5, 0.25, -3.0, 1.0 / 3.0};
-    const cutopt::Prices prices = cutopt::prices_of(duals, 4);
-    EXPECT_EQ(prices, (cutopt::Prices{cutopt::price_unit, cutopt::price_unit / 4, -cutopt::price_unit, 5592405}));
+    const double duals[] = {1.5, 0.25, -3.0, 1.0 / 3.0, -100.0};
+    const cutopt::Prices prices = cutopt::prices_of(duals, 5);
+    EXPECT_EQ(prices, (cutopt::Prices{cutopt::price_unit, cutopt::price_unit / 4, -3 * cutopt::price_unit, 5592405,
+                                      -64 * cutopt::price_unit}));
 }
 
 std::vector<cutopt::ItemType> item_types(const std::vector<std::uint64_t>& sizes) {
