@@ -67,7 +67,7 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
         Stage stage{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false};
         std::string name = "stock price";
         for (std::size_t k = 0; k < kinds; ++k) {
-            if (count_lengths && job.stock[k].available) continue;
+            if (job.stock[k].available) continue;
             stage.kind_cost[k] = count_lengths ? 1 : job.stock[k].price;
             if (count_lengths) name = lengths_name(job.stock[k]);
         }
