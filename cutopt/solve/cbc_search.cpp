@@ -13,7 +13,9 @@ std::unique_ptr<CbcModel> integer_search(OsiClpSolverInterface& solver, const De
     auto model = std::make_unique<CbcModel>(solver);
     model->setLogLevel(0);
     model->messageHandler()->setLogLevel(0);
-    // CBC reads a limit of 0 as none: the least it is given is a hundredth of a second.
+    // CBC reads a limit of 0 as none: the least it is given is a hundredth of a second. It counts
+    // processor time unless told otherwise; on a busy machine that runs past the deadline.
+    model->setUseElapsedTime(true);
     model->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
     return model;
 }
