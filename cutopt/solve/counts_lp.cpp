@@ -176,6 +176,7 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     const std::uint64_t widest = *std::ranges::max_element(capacities_);
     while (!deadline.passed()) {
         model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->dual();
         const double* duals = model_->dualRowSolution();
         std::vector<double> prices(items_.size());

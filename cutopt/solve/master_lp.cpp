@@ -42,7 +42,9 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
     double bound = 0.0;
     for (;;) {
         if (deadline.passed()) return {};
+        // CLP counts processor time, which a busy machine stretches: the wall clock bounds it too.
         model_->setMaximumSeconds(deadline.seconds_left());
+        model_->setMaximumWallSeconds(deadline.seconds_left());
         model_->primal();
         if (model_->status() != 0) return {};
         const double value = model_->objectiveValue();

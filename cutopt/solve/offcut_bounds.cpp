@@ -23,7 +23,6 @@ struct Totals {
     std::uint64_t price = 0;
     std::uint64_t placed_length = 0;
     std::uint64_t placed_size = 0;  // with the kerf
-    std::uint64_t pieces = 0;
 };
 
 Totals totals_of(const Job& job, const Plan& plan) {
@@ -36,7 +35,6 @@ Totals totals_of(const Job& job, const Plan& plan) {
         for (const PieceRun& run : cut.pieces) {
             t.placed_length += run.length * run.count * cut.times;
             t.placed_size += (run.length + job.kerf) * run.count * cut.times;
-            t.pieces += run.count * cut.times;
         }
     }
     return t;

@@ -94,6 +94,7 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
 
     Outcome outcome;
     while (!deadline.passed()) {
+        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->dual();
         const double* duals = model_->dualRowSolution();
         Prices prices = prices_of(duals, types_);

@@ -173,6 +173,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     Bound bound;
     while (!deadline.passed()) {
         model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->primal();
         if (model_->status() != 0 || !priceable) break;
         Prices found = prices(stage);
