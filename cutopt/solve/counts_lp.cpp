@@ -223,7 +223,7 @@ std::optional<CountsLp::Refutation> CountsLp::exact_refutation(const std::vector
                                                                std::uint64_t slack) const {
     Refutation refutation{prices_of(prices.data(), prices.size()), std::vector<std::optional<std::int64_t>>(counts.size()), slack};
     const std::vector<std::int64_t> by_load =
-        worth_by_load(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_));
+        worth_by_load<std::int64_t>(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_), INT64_MIN);
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
         std::int64_t richest = 0;

@@ -88,7 +88,7 @@ std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand) co
         weights[i] = sizes_[i] / step;
         limit[i] = demand[i];
     }
-    const std::vector<std::int64_t> by_load = worth_by_load(weights, prices, limit, capacity_ / step);
+    const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity_ / step, INT64_MIN);
     const std::int64_t richest = *std::ranges::max_element(by_load);
     if (richest <= 0) return 0;
     return static_cast<std::uint64_t>((total + richest - 1) / richest);

@@ -191,9 +191,11 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
         StageResult result;
         result.bound = trivial_bound(problem, stage);
         if (relaxed.valid) {
-            const double tolerance = 1e-9 * (1.0 + std::abs(relaxed.value)) + 1e-6;
-            result.bound = stage.maximise ? std::min(result.bound, floor_to(relaxed.value + tolerance, g))
-                                          : ceil_to(relaxed.value - tolerance, g);
+            // The bound worked out in whole numbers, so that no rounding of the duals counts.
+            if (relaxed.whole) {
+                result.bound = stage.maximise ? std::min(result.bound, *relaxed.whole / g * g)
+                                              : std::max(result.bound, (*relaxed.whole + g - 1) / g * g);
+            }
             std::vector<Cut> candidate = rounded(problem, lp, share);
             if (valid(problem, candidate, held) && better(stage, candidate, best)) best = std::move(candidate);
         }

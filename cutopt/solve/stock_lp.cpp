@@ -107,6 +107,7 @@ void StockLp::hold(std::size_t stage, std::uint64_t value) {
     model_->addRow(static_cast<int>(columns.size()), columns.data(), costs.data(),
                    held.maximise ? bound : -COIN_DBL_MAX, held.maximise ? COIN_DBL_MAX : bound);
     held_.push_back(stage);
+    held_values_.push_back(value);
 }
 
 StockLp::Prices StockLp::prices(std::size_t stage) const {
@@ -116,6 +117,7 @@ StockLp::Prices StockLp::prices(std::size_t stage) const {
     const std::size_t n = problem_.items.size();
     const auto first_held = static_cast<std::size_t>(model_->numberRows()) - held_.size();
     Prices prices;
+    prices.duals.assign(duals, duals + model_->numberRows());
     prices.lagrangian = model_->objectiveValue();
     prices.values.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -180,7 +182,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         const std::size_t before = columns_.size();
         const bool added = price(found);
         if (!best_ || found.lagrangian > best_->lagrangian) {
-            bound = {true, sign * found.lagrangian};
+            bound = {true, sign * found.lagrangian, std::nullopt};
             best_ = std::move(found);
         }
         for (std::size_t c = before; c < columns_.size(); ++c) {
@@ -188,6 +190,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         }
         if (!added) break;
     }
+    if (bound.valid) bound.whole = whole_bound(*best_, stage);
     return bound;
 }
 

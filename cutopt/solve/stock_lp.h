@@ -35,6 +35,9 @@ public:
     struct Bound {
         bool valid = false;  // every kind was priced: no plan does better than `value`
         double value = 0.0;
+        // The same bound worked out again in whole numbers from the duals, so that no rounding
+        // can make it claim too much; nothing where the sums would not fit.
+        std::optional<std::uint64_t> whole;
     };
 
     explicit StockLp(const StagedProblem& problem);
@@ -67,6 +70,7 @@ private:
     // What the duals of a master make of the patterns: a pattern of kind k has the reduced cost
     // constants[k] less the values of its items.
     struct Prices {
+        std::vector<double> duals;  // of every row
         std::vector<double> values;
         std::vector<double> constants;
         std::vector<double> most_negative;  // the least reduced cost of each kind, or 0
@@ -74,6 +78,7 @@ private:
     };
 
     Prices prices(std::size_t stage) const;
+    std::optional<std::uint64_t> whole_bound(const Prices& prices, std::size_t stage) const;
     // Adds the best pattern of each kind that lowers the master; false when none does.
     bool price(Prices& prices);
 
@@ -83,6 +88,7 @@ private:
     std::set<PatternKey> known_;
     std::vector<std::size_t> kind_rows_;  // the row of each counted kind
     std::vector<std::size_t> held_;       // the stage of each held row
+    std::vector<std::uint64_t> held_values_;  // and its value
     std::vector<std::uint64_t> weights_;  // item sizes in units of their common divisor
     std::uint64_t unit_ = 0;
     std::uint64_t most_lengths_ = 0;      // of an unlimited kind that a plan worth having uses

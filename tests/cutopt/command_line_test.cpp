@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "run.h"
 
@@ -20,12 +23,21 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
     for (const auto& a : c.arguments) *os << a << ' ';
 }
 
+// ctest runs every case in a process of its own, several at once in the same folder: a data
+// file is written under a name of this process and then renamed over the one the cases read,
+// so that no case reads one half written.
+void write_whole(const std::string& name, const std::string& text) {
+    const std::string partial = name + "." + std::to_string(::getpid());
+    std::ofstream(partial) << text;
+    std::filesystem::rename(partial, name);
+}
+
 class CutoptCommandLine : public ::testing::TestWithParam<CommandCase> {
 protected:
     static void SetUpTestSuite() {
-        std::ofstream("cutopt-bad-piece.dat") << "10\n1,5\n1 ,3\n";
-        std::ofstream("cutopt-bad-remnant.dat") << "0.125\n2,96\n5,\n";
-        std::ofstream("cutopt-good.dat") << "10\n1,8\n1,6\n1,3\n1,1\n";
+        write_whole("cutopt-bad-piece.dat", "10\n1,5\n1 ,3\n");
+        write_whole("cutopt-bad-remnant.dat", "0.125\n2,96\n5,\n");
+        write_whole("cutopt-good.dat", "10\n1,8\n1,6\n1,3\n1,1\n");
     }
 };
 

@@ -9,6 +9,7 @@
 #include "fewest_bins.h"
 #include "solve/master_lp.h"
 #include "solve/packing_lp.h"
+#include "solve/stock_lp.h"
 
 namespace {
 
@@ -68,6 +69,77 @@ TEST(SafeProof, WholeBoundMeetsTheRelaxationAndNeverPassesTheOptimum) {
         met += whole == static_cast<std::uint64_t>(std::ceil(solution.value - 1e-6)) ? 1 : 0;
     }
     EXPECT_EQ(met, 200);
+}
+
+// Every assignment of the pieces to a stock length or none (where `optional`): the least price
+// of the lengths cut, or the most piece length placed.
+std::uint64_t best_by_assignment(const std::vector<std::uint64_t>& pieces, const cutopt::StagedProblem& problem,
+                                 bool optional) {
+    std::vector<std::size_t> bin_kind;
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        bin_kind.insert(bin_kind.end(), problem.kinds[k].available.value_or(pieces.size()), k);
+    }
+    const cutopt::Stage& stage = problem.stages.front();
+    std::vector<std::size_t> to(pieces.size(), 0);
+    std::uint64_t best = stage.maximise ? 0 : UINT64_MAX;
+    const std::size_t choices = bin_kind.size() + (optional ? 1 : 0);
+    for (;;) {
+        std::vector<std::uint64_t> load(bin_kind.size(), 0);
+        bool ok = true;
+        std::uint64_t value = 0;
+        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
+            if (to[p] == bin_kind.size()) continue;  // left over
+            load[to[p]] += pieces[p];
+            ok = load[to[p]] <= problem.kinds[bin_kind[to[p]]].capacity;
+            value += stage.item_cost[p];
+        }
+        for (std::size_t b = 0; b < load.size() && ok; ++b) value += load[b] > 0 ? stage.kind_cost[bin_kind[b]] : 0;
+        if (ok) best = stage.maximise ? std::max(best, value) : std::min(best, value);
+        std::size_t p = 0;
+        while (p < pieces.size() && ++to[p] == choices) to[p++] = 0;
+        if (p == pieces.size()) return best;
+    }
+}
+
+// The relaxation's bound on a stage, worked out in whole numbers from the duals, never passes
+// the best plan: on the least price of lengths bought, and on the most length placed in a rack.
+TEST(SafeProof, WholeLagrangianBoundNeverPassesTheBestPlan) {
+    std::mt19937 random(29);
+    const auto draw = [&](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    int close = 0;
+    for (int run = 0; run < 200; ++run) {
+        const bool rack = run % 2 == 1;
+        cutopt::StagedProblem problem;
+        std::vector<std::uint64_t> pieces, kind_cost;
+        for (std::size_t k = draw(1, 3); k > 0; --k) {
+            problem.kinds.push_back({draw(8000, 20000), rack ? std::optional<std::uint64_t>(draw(1, 2)) : std::nullopt});
+            kind_cost.push_back(rack ? 0 : draw(1, 9) * 1000);
+        }
+        for (std::size_t i = draw(1, 5); i > 0; --i) {
+            pieces.push_back(draw(2000, problem.kinds.front().capacity));
+            problem.items.push_back({pieces.back(), 1});
+            problem.forced.push_back(!rack);
+        }
+        const std::vector<std::uint64_t> item_cost = rack ? pieces : std::vector<std::uint64_t>(pieces.size(), 0);
+        problem.stages.push_back({kind_cost, item_cost, rack});
+        const std::uint64_t best = best_by_assignment(pieces, problem, rack);
+        cutopt::StockLp lp(problem);
+        for (std::size_t i = 0; i < pieces.size(); ++i) lp.add_column(0, {{i, 1}});  // a start, as plans give it
+        const cutopt::StockLp::Bound bound = lp.solve(0, cutopt::Deadline(60.0));
+        ASSERT_TRUE(bound.valid) << "run " << run;
+        ASSERT_TRUE(bound.whole.has_value()) << "run " << run;
+        if (rack) {
+            EXPECT_GE(*bound.whole, best) << "run " << run;
+            close += *bound.whole == static_cast<std::uint64_t>(std::floor(bound.value + 1e-6)) ? 1 : 0;
+        } else {
+            EXPECT_LE(*bound.whole, best) << "run " << run;
+            close += *bound.whole == static_cast<std::uint64_t>(std::ceil(bound.value - 1e-6)) ? 1 : 0;
+        }
+    }
+    // Rounding the duals to whole units costs the bound a unit at most now and then.
+    EXPECT_GE(close, 190);
 }
 
 }  // namespace
