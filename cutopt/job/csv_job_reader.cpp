@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <unordered_map>
 #include <optional>
@@ -27,13 +28,11 @@ std::string lower(std::string text) {
     return text;
 }
 
-// A whole number below 2^32.
+// A whole number below 2^32: digits only, no sign.
 std::optional<std::uint64_t> whole_number(std::string_view text) {
-    if (text.empty() || text.size() > 10 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const std::uint64_t value = std::stoull(std::string(text));
-    if (value >= length_limit) return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value >= length_limit) return std::nullopt;
     return value;
 }
 
@@ -42,12 +41,13 @@ std::optional<std::uint64_t> thousandths(std::string_view text) {
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view part = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto digits = [](std::string_view t) { return std::ranges::all_of(t, [](char c) { return c >= '0' && c <= '9'; }); };
-    if ((whole.empty() && part.empty()) || part.size() > 3 || !digits(whole) || !digits(part)) return std::nullopt;
-    const std::string_view leading = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
-    if (leading.size() > 7) return std::nullopt;
-    std::uint64_t value = leading.empty() ? 0 : std::stoull(std::string(leading));
-    for (std::size_t d = 0; d < 3; ++d) value = value * 10 + (d < part.size() ? static_cast<std::uint64_t>(part[d] - '0') : 0);
+    if ((whole.empty() && part.empty()) || part.size() > 3) return std::nullopt;
+    const auto units = whole.empty() ? std::optional<std::uint64_t>(0) : whole_number(whole);
+    const auto fraction = part.empty() ? std::optional<std::uint64_t>(0) : whole_number(part);
+    if (!units || !fraction) return std::nullopt;
+    std::uint64_t scaled = *fraction;
+    for (std::size_t d = part.size(); d < 3; ++d) scaled *= 10;
+    const std::uint64_t value = *units * 1000 + scaled;
     if (value >= length_limit) return std::nullopt;
     return value;
 }

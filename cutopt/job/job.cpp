@@ -12,4 +12,8 @@ std::uint64_t capacity_of(const StockKind& kind, std::uint64_t trim) {
     return kind.length > 2 * trim ? kind.length - 2 * trim : 0;
 }
 
+bool can_hold(const StockKind& kind, std::uint64_t trim, std::uint64_t size) {
+    return capacity_of(kind, trim) >= size && kind.available.value_or(1) > 0;
+}
+
 }  // namespace cutopt

@@ -52,6 +52,9 @@ bool buys_by_count(const Job& job);
 // What a stock length of the kind holds once both ends are trimmed.
 std::uint64_t capacity_of(const StockKind& kind, std::uint64_t trim);
 
+// Whether a stock length of the kind, trimmed, holds a piece of this size, and there is one.
+bool can_hold(const StockKind& kind, std::uint64_t trim, std::uint64_t size);
+
 // A data file that cannot be planned: where and why.
 struct DataError {
     std::size_t line = 0;  // 0 when no line is to blame

@@ -71,7 +71,6 @@ std::variant<Job, DataError> read_standard(const Options& options) {
     job.kerf = options.kerf;
     const std::uint64_t standard = std::get<std::uint32_t>(read);
     job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});
-    add_buys(options, job);
     job.pieces = grouped(counts);
     return job;
 }
@@ -103,7 +102,6 @@ std::variant<Job, DataError> read_remnants(const Options& options) {
         if (*rounded > 0) ++remnants[*rounded];
     }
     for (const auto& [length, count] : remnants) job.stock.push_back({Source::remnant, length, count, 0, false});
-    add_buys(options, job);
     Counts pieces;
     for (const auto& type : data.pieces) {
         if (type.count <= 0) continue;
@@ -119,17 +117,16 @@ std::variant<Job, DataError> read_csv(const Options& options) {
     auto file = sawplan::open_data_file(options.file);
     if (!file) return DataError{0, "cannot open the data file"};
     auto read = read_csv_job(*file);
-    if (auto* job = std::get_if<Job>(&read)) {
-        job->kerf = options.kerf;
-        add_buys(options, *job);
-    }
+    if (auto* job = std::get_if<Job>(&read)) job->kerf = options.kerf;
     return read;
 }
 
-// What the options add to every job, whatever its file.
+// What the options add to every job, whatever its file: the lengths to buy after the file's
+// stock, the trim and the offcuts kept.
 std::variant<Job, DataError> finished(std::variant<Job, DataError> read, const Options& options) {
     auto* job = std::get_if<Job>(&read);
     if (!job) return read;
+    add_buys(options, *job);
     job->trim = options.trim;
     job->keep = options.keep;
     if (!job->csv) {

@@ -25,10 +25,6 @@ struct Items {
     std::vector<PieceRun> unplaced;
 };
 
-bool holds(const StockKind& kind, std::uint64_t trim, std::uint64_t size) {
-    return capacity_of(kind, trim) >= size && kind.available.value_or(1) > 0;
-}
-
 Items items_of(const Job& job) {
     Items out;
     for (std::size_t g = 0; g < job.pieces.size(); ++g) {
@@ -38,7 +34,7 @@ Items items_of(const Job& job) {
             out.riders += group.count;
             continue;
         }
-        const auto fits = [&](const StockKind& kind) { return holds(kind, job.trim, size); };
+        const auto fits = [&](const StockKind& kind) { return can_hold(kind, job.trim, size); };
         if (std::ranges::none_of(job.stock, fits)) {
             out.unplaced.push_back({group.length, group.count});
             continue;

@@ -41,9 +41,7 @@ Totals totals_of(const Job& job, const Plan& plan) {
 }
 
 bool fits_some_kind(const Job& job, std::uint64_t length) {
-    return std::ranges::any_of(job.stock, [&](const StockKind& kind) {
-        return kind.available.value_or(1) > 0 && capacity_of(kind, job.trim) >= length + job.kerf;
-    });
+    return std::ranges::any_of(job.stock, [&](const StockKind& kind) { return can_hold(kind, job.trim, length + job.kerf); });
 }
 
 // The least the placed pieces take with their kerf: all of them when the plan leaves none that

@@ -16,12 +16,6 @@ std::tuple<std::uint64_t, int, std::uint64_t> pair_score(std::uint64_t a, std::u
     return {kept_length(a, job) + kept_length(b, job), -(int{kept(a, job)} + int{kept(b, job)}), std::max(a, b)};
 }
 
-std::uint64_t load_of(const std::vector<PieceRun>& runs, std::uint64_t kerf) {
-    std::uint64_t load = 0;
-    for (const PieceRun& run : runs) load += run.count * (run.length + kerf);
-    return load;
-}
-
 // Loads one length of a pair can take from their pieces pooled, each with how it is reached.
 // Bounded, so that a pair of long patterns costs little; a heuristic needs no more.
 constexpr std::size_t most_loads = 4096;

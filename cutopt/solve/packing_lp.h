@@ -8,6 +8,7 @@
 
 #include "deadline.h"
 #include "tight_patterns.h"
+#include "whole_knapsack.h"
 
 class ClpSimplex;
 
@@ -19,7 +20,6 @@ namespace cutopt {
 using Prices = std::vector<std::int64_t>;
 inline constexpr std::int64_t price_unit = std::int64_t{1} << 24;
 inline constexpr double lowest_price = -64.0;
-__extension__ using Worth = __int128;
 
 // The relaxation's duals as prices: each cut to between -64 and 1, and rounded to whole units.
 // Any prices make a sound proof; these are the nearest to the duals.

@@ -8,10 +8,14 @@ std::uint64_t pieces_on(const StockCut& cut) {
     return count;
 }
 
+std::uint64_t load_of(const std::vector<PieceRun>& pieces, std::uint64_t kerf) {
+    std::uint64_t load = 0;
+    for (const PieceRun& run : pieces) load += run.count * (run.length + kerf);
+    return load;
+}
+
 std::uint64_t drop_of(const StockCut& cut, std::uint64_t capacity, std::uint64_t kerf) {
-    std::uint64_t used = 0;
-    for (const PieceRun& run : cut.pieces) used += run.count * (run.length + kerf);
-    return capacity - used;
+    return capacity - load_of(cut.pieces, kerf);
 }
 
 std::uint64_t drop_of(const StockCut& cut, const Job& job) {

@@ -55,6 +55,9 @@ struct Plan {
 // How many pieces one stock length of the cut gives.
 std::uint64_t pieces_on(const StockCut& cut);
 
+// What the pieces take of a stock length, each with its kerf.
+std::uint64_t load_of(const std::vector<PieceRun>& pieces, std::uint64_t kerf);
+
 // What is left of one stock length of the given capacity after the cut's pieces and their kerf.
 std::uint64_t drop_of(const StockCut& cut, std::uint64_t capacity, std::uint64_t kerf);
 

@@ -7,6 +7,9 @@
 
 namespace cutopt {
 
+// Worths and sums of the proofs that may pass 64 bits.
+__extension__ using Worth = __int128;
+
 // The knapsack of the proofs, in whole numbers so that it is exact: for every load from 0 to
 // `rooms`, the most worth of a pattern of exactly that load (`unreached` where none is), item i
 // at most `limit[i]` times. Worths must stay within the type for any pattern. Where the table
