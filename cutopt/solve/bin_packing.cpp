@@ -11,6 +11,7 @@
 #include "master_lp.h"
 #include "restricted_ip.h"
 #include "tight_patterns.h"
+#include "tight_search.h"
 
 namespace cutopt {
 
@@ -33,6 +34,11 @@ constexpr std::uint64_t most_listed_patterns = 10'000'000;
 // Dives tried before the patterns at the bound are listed: on small jobs with room to spare they
 // find the plan at the bound in milliseconds, while listing the patterns can take a tenth of a second.
 constexpr int early_dives = 8;
+
+// The dives on the relaxation over the patterns at the bound solve an exact knapsack in whole
+// numbers, over item types by capacity, at every step: past this much work they are left out.
+constexpr double most_tight_work = 2e7;
+constexpr double tight_share = 0.6;
 
 // Best fit decreasing places pieces one by one; above this many it is left to the fill by
 // multiplicity.
@@ -135,6 +141,23 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
     }
 }
 
+// Where the patterns at the bound are too many to list, dives on the relaxation over all of them
+// find the plan at the bound; and where that relaxation refutes the bound, it goes up by one.
+void close_by_tight_dives(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
+                          Packing& best, const Deadline& deadline) {
+    if (static_cast<double>(items.size()) * static_cast<double>(capacity) > most_tight_work) return;
+    while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
+        const Deadline share(tight_share * deadline.seconds_left());
+        Completion plan = dive_tightly(items, capacity, best.lower_bound, master.patterns(), share);
+        if (!plan.bins.empty()) {
+            best.cuts = as_cuts(plan.bins);
+            return;
+        }
+        if (!plan.complete) return;
+        ++best.lower_bound;
+    }
+}
+
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
                       double time_limit_s) {
     Packing best;
@@ -162,6 +185,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
         dive(master, items, capacity, best, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
+    close_by_tight_dives(items, capacity, master, best, deadline);
     while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
