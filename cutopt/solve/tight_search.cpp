@@ -11,7 +11,7 @@ namespace cutopt {
 namespace {
 
 // States known to lead nowhere are remembered, up to this many demands in all.
-constexpr std::size_t most_remembered_demands = 10'000'000;
+constexpr std::size_t most_remembered_demands = 2'000'000;
 
 class Dives {
 public:
