@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 
+#include "arc_branching.h"
 #include "bounds.h"
 #include "completion_search.h"
 #include "greedy.h"
@@ -38,7 +39,10 @@ constexpr int early_dives = 8;
 // The dives on the relaxation over the patterns at the bound solve an exact knapsack in whole
 // numbers, over item types by capacity, at every step: past this much work they are left out.
 constexpr double most_tight_work = 2e7;
-constexpr double tight_share = 0.6;
+constexpr double tight_share = 0.3;
+// Branching on arcs holds a table of item types by loads: past this many cells it is left out.
+constexpr double most_arc_cells = 4e6;
+constexpr double arc_share = 0.8;
 
 // Best fit decreasing places pieces one by one; above this many it is left to the fill by
 // multiplicity.
@@ -158,6 +162,23 @@ void close_by_tight_dives(const std::vector<ItemType>& items, std::uint64_t capa
     }
 }
 
+// What neither finds nor refutes, branch and price on the arcs of the patterns decides: a plan
+// at the bound, or the proof that there is none, and then the bound goes up by one.
+void close_by_branching(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
+                        Packing& best, const Deadline& deadline) {
+    if (static_cast<double>(items.size()) * static_cast<double>(capacity + 1) > most_arc_cells) return;
+    while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
+        const Deadline share(arc_share * deadline.seconds_left());
+        Completion plan = branch_on_arcs(items, capacity, best.lower_bound, master.patterns(), share);
+        if (!plan.bins.empty()) {
+            best.cuts = as_cuts(plan.bins);
+            return;
+        }
+        if (!plan.complete) return;
+        ++best.lower_bound;
+    }
+}
+
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
                       double time_limit_s) {
     Packing best;
@@ -186,6 +207,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     }
     close_with_tight_patterns(items, capacity, best, deadline);
     close_by_tight_dives(items, capacity, master, best, deadline);
+    close_by_branching(items, capacity, master, best, deadline);
     while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }

@@ -6,69 +6,17 @@
 
 #include "solve/completion_search.h"
 #include "fewest_bins.h"
+#include "small_jobs.h"
 #include "solve/tight_patterns.h"
 #include "solve/tight_search.h"
 
 namespace {
 
 using cutopt::ItemType;
-using cutopt::Pattern;
-
-struct TestJob {
-    std::uint64_t capacity = 0;
-    std::vector<std::uint64_t> sizes;
-    std::vector<ItemType> items;
-    std::uint64_t total = 0;
-    std::uint64_t lengths = 0;  // of a plan known to exist, where one is
-};
-
-TestJob random_job(std::mt19937& random) {
-    TestJob job;
-    job.capacity = std::uniform_int_distribution<std::uint64_t>(10, 40)(random);
-    std::map<std::uint64_t, std::uint64_t> counts;
-    for (int i = std::uniform_int_distribution<int>(1, 11)(random); i > 0; --i) {
-        const std::uint64_t size = std::uniform_int_distribution<std::uint64_t>(job.capacity / 5, job.capacity * 2 / 3)(random);
-        job.sizes.push_back(size);
-        ++counts[size];
-        job.total += size;
-    }
-    for (const auto& [size, count] : counts) job.items.push_back({size, count});
-    return job;
-}
-
-// Lengths of 1000 cut up at random, wasting nothing: a plan of that many lengths exists.
-TestJob cut_up_at_random(std::mt19937& random) {
-    TestJob job;
-    job.capacity = 1000;
-    job.lengths = std::uniform_int_distribution<std::uint64_t>(5, 25)(random);
-    std::map<std::uint64_t, std::uint64_t> counts;
-    for (std::uint64_t l = 0; l < job.lengths; ++l) {
-        std::uint64_t left = job.capacity;
-        while (left > 0) {
-            const std::uint64_t size = left <= 400 ? left : std::uniform_int_distribution<std::uint64_t>(200, left - 200)(random);
-            ++counts[size];
-            left -= size;
-        }
-    }
-    for (const auto& [size, count] : counts) job.items.push_back({size, count});
-    job.total = job.lengths * job.capacity;
-    return job;
-}
-
-// Every piece exactly once, no length over-filled, no more lengths than allowed.
-void expect_plan_within(const TestJob& job, const std::vector<Pattern>& bins, std::uint64_t lengths) {
-    EXPECT_LE(bins.size(), lengths);
-    std::vector<std::uint64_t> cut(job.items.size(), 0);
-    for (const Pattern& bin : bins) {
-        std::uint64_t load = 0;
-        for (std::size_t i = 0; i < bin.size(); ++i) {
-            load += bin[i] * job.items[i].size;
-            cut[i] += bin[i];
-        }
-        EXPECT_LE(load, job.capacity);
-    }
-    for (std::size_t i = 0; i < job.items.size(); ++i) EXPECT_EQ(cut[i], job.items[i].count);
-}
+using cutopt_test::TestJob;
+using cutopt_test::cut_up_at_random;
+using cutopt_test::expect_plan_within;
+using cutopt_test::random_job;
 
 // With one length fewer than the optimum the search must prove there is no plan; with the
 // optimum it must find one.
