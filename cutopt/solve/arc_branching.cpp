@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 
@@ -18,10 +19,26 @@ namespace cutopt {
 
 namespace {
 
+// Patterns added per round of pricing, over all kinds: enough to save rounds, few enough to
+// keep the master small.
 constexpr std::size_t columns_per_round = 10;
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 // Deeper than this the search gives up: it keeps the recursion's stack in bounds.
 constexpr std::size_t deepest = 5'000;
+// The knapsack holds a table of item types by loads, and fills it at every step with each copy
+// of each type from every load: past this many cells, or this much work, the job is left undecided.
+constexpr double most_cells = 4e6;
+constexpr double most_work = 3e7;
+
+// The job in units of the common divisor of its lengths, so that the tables stay small.
+struct ArcJob {
+    std::vector<std::uint64_t> sizes, demand;
+    std::vector<std::uint64_t> capacities, counts;  // of every kind
+    std::uint64_t slack = 0;                         // what the stock holds beyond the items
+    std::uint64_t widest = 0;
+
+    std::uint64_t lowest_load(std::size_t kind) const { return capacities[kind] - std::min(slack, capacities[kind]); }
+};
 
 // A bound on the flow of one arc, from one branch: a least or a most.
 struct ArcBound {
@@ -36,72 +53,78 @@ struct Relaxed {
     double uncut = 0.0;          // pieces left uncut and arc flow lacking
 };
 
-// Rows: one per item type, cut exactly; one counting the lengths; one per arc ever branched on.
-// Columns: one per item type for its pieces left uncut, and one per arc row for flow it lacks,
-// at a cost of 1 each, so that every node's relaxation has a solution and duals; and the
-// patterns, free.
+// An arc's type beyond the item types stands for a stock kind: the arc from the load a pattern
+// of that kind ends at.
+Arc end_of(const ArcJob& job, std::size_t kind, std::uint64_t load) { return {job.sizes.size() + kind, load}; }
+
+// Rows: one per item type, cut exactly; one per kind, at most its count; one per arc ever
+// branched on. Columns: one per item type for its pieces left uncut, and one per arc row for
+// flow it lacks, at a cost of 1 each, so that every node's relaxation has a solution and duals;
+// and the patterns, free.
 class ArcMaster {
 public:
-    ArcMaster(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths);
+    explicit ArcMaster(const ArcJob& job);
 
-    void add_pattern(std::vector<Piece> pieces);
+    void add_pattern(std::size_t kind, std::vector<Piece> pieces);
     Relaxed solve(const std::vector<ArcBound>& bounds, const Deadline& deadline);
 
-    const std::vector<std::vector<Piece>>& patterns() const { return patterns_; }
+    std::size_t kind(std::size_t p) const { return kinds_[p]; }
     const std::vector<Arc>& arcs(std::size_t p) const { return pattern_arcs_[p]; }
-    const std::vector<std::uint64_t>& sizes() const { return sizes_; }
 
 private:
     int arc_row(const Arc& arc);
     void set_bounds(const std::vector<ArcBound>& bounds);
     bool refuted();
-    bool add_priced();
-    std::uint64_t lowest_load() const { return capacity_ - std::min(slack_, capacity_); }
+    // The patterns that lower the master most, by kind and load, and the Lagrangian bound of
+    // the duals in floating point, which says when the exact check is worth its knapsack.
+    struct Priced {
+        std::vector<std::pair<std::size_t, std::uint64_t>> better;
+        double lagrangian = 0.0;
+    };
+    Priced price();
+    bool add(const Priced& priced);
+    int first_arc_row() const { return static_cast<int>(job_.sizes.size() + job_.capacities.size()); }
 
-    std::vector<std::uint64_t> sizes_, demand_;
-    std::uint64_t capacity_, lengths_, slack_;
+    const ArcJob& job_;
     std::vector<std::size_t> order_;
     std::unique_ptr<ClpSimplex> model_;
-    std::vector<std::vector<Piece>> patterns_;
+    std::vector<std::size_t> kinds_;
     std::vector<std::vector<Arc>> pattern_arcs_;
     std::vector<int> pattern_columns_;
     std::set<std::vector<Arc>> known_;
     std::map<Arc, int> rows_;                            // an arc's row
-    std::vector<std::pair<double, double>> arc_bounds_;  // by arc row, less the first ones
-    std::vector<Arc> row_arcs_;                          // by arc row, less the first ones
+    std::vector<Arc> row_arcs_;                          // by arc row, from the first
+    std::vector<std::pair<double, double>> arc_bounds_;  // by arc row, at this node
     ArcKnapsack<double> pricing_;
     ArcKnapsack<std::int64_t> exact_;
 };
 
-ArcMaster::ArcMaster(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths)
-    : capacity_(capacity), lengths_(lengths), model_(std::make_unique<ClpSimplex>()), pricing_({}, 0), exact_({}, 0) {
-    for (const ItemType& item : items) {
-        sizes_.push_back(item.size);
-        demand_.push_back(item.count);
-    }
-    slack_ = lengths * capacity - total_size(items);
-    order_ = path_order(sizes_);
-    pricing_ = ArcKnapsack<double>(sizes_, capacity);
-    exact_ = ArcKnapsack<std::int64_t>(sizes_, capacity);
+ArcMaster::ArcMaster(const ArcJob& job)
+    : job_(job), order_(path_order(job.sizes)), model_(std::make_unique<ClpSimplex>()), pricing_(job.sizes, job.widest),
+      exact_(job.sizes, job.widest) {
+    const std::size_t types = job.sizes.size();
     model_->setLogLevel(0);
-    model_->resize(static_cast<int>(items.size() + 1), 0);
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    model_->resize(static_cast<int>(types + job.capacities.size()), 0);
+    for (std::size_t i = 0; i < types; ++i) {
         const int row = static_cast<int>(i);
         const double one = 1.0;
         model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
-        model_->setRowBounds(row, static_cast<double>(demand_[i]), static_cast<double>(demand_[i]));
+        model_->setRowBounds(row, static_cast<double>(job.demand[i]), static_cast<double>(job.demand[i]));
     }
-    model_->setRowBounds(static_cast<int>(items.size()), -COIN_DBL_MAX, static_cast<double>(lengths));
+    for (std::size_t k = 0; k < job.capacities.size(); ++k) {
+        model_->setRowBounds(static_cast<int>(types + k), -COIN_DBL_MAX, static_cast<double>(job.counts[k]));
+    }
 }
 
-void ArcMaster::add_pattern(std::vector<Piece> pieces) {
+void ArcMaster::add_pattern(std::size_t kind, std::vector<Piece> pieces) {
     std::uint64_t load = 0;
     for (const Piece& piece : pieces) {
-        if (piece.copies > demand_[piece.type]) return;
-        load += sizes_[piece.type] * piece.copies;
+        if (piece.copies > job_.demand[piece.type]) return;
+        load += job_.sizes[piece.type] * piece.copies;
     }
-    if (load > capacity_ || load < lowest_load()) return;
-    std::vector<Arc> arcs = arcs_of(pieces, sizes_, order_);
+    if (load == 0 || load > job_.capacities[kind] || load < job_.lowest_load(kind)) return;
+    std::vector<Arc> arcs = arcs_of(pieces, job_.sizes, order_);
+    arcs.push_back(end_of(job_, kind, load));
     if (!known_.insert(arcs).second) return;
     std::vector<int> rows;
     std::vector<double> counts;
@@ -109,7 +132,7 @@ void ArcMaster::add_pattern(std::vector<Piece> pieces) {
         rows.push_back(static_cast<int>(piece.type));
         counts.push_back(static_cast<double>(piece.copies));
     }
-    rows.push_back(static_cast<int>(sizes_.size()));
+    rows.push_back(static_cast<int>(job_.sizes.size() + kind));
     counts.push_back(1.0);
     for (const Arc& arc : arcs) {
         if (const auto row = rows_.find(arc); row != rows_.end()) {
@@ -119,14 +142,14 @@ void ArcMaster::add_pattern(std::vector<Piece> pieces) {
     }
     pattern_columns_.push_back(model_->numberColumns());
     model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
-    patterns_.push_back(std::move(pieces));
+    kinds_.push_back(kind);
     pattern_arcs_.push_back(std::move(arcs));
 }
 
 int ArcMaster::arc_row(const Arc& arc) {
     if (const auto row = rows_.find(arc); row != rows_.end()) return row->second;
     std::vector<int> columns;
-    for (std::size_t p = 0; p < patterns_.size(); ++p) {
+    for (std::size_t p = 0; p < pattern_arcs_.size(); ++p) {
         if (std::ranges::find(pattern_arcs_[p], arc) != pattern_arcs_[p].end()) columns.push_back(pattern_columns_[p]);
     }
     const std::vector<double> ones(columns.size(), 1.0);
@@ -144,13 +167,13 @@ void ArcMaster::set_bounds(const std::vector<ArcBound>& bounds) {
     for (auto& bound : arc_bounds_) bound = {-unbounded, unbounded};
     for (const ArcBound& bound : bounds) {
         const int row = arc_row(bound.arc);
-        auto& [lower, upper] = arc_bounds_[static_cast<std::size_t>(row) - sizes_.size() - 1];
+        auto& [lower, upper] = arc_bounds_[static_cast<std::size_t>(row - first_arc_row())];
         lower = std::max(lower, bound.lower);
         upper = std::min(upper, bound.upper);
     }
     for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
         const auto [lower, upper] = arc_bounds_[r];
-        model_->setRowBounds(static_cast<int>(sizes_.size() + 1 + r), std::isinf(lower) ? -COIN_DBL_MAX : lower,
+        model_->setRowBounds(first_arc_row() + static_cast<int>(r), std::isinf(lower) ? -COIN_DBL_MAX : lower,
                              std::isinf(upper) ? COIN_DBL_MAX : upper);
     }
 }
@@ -158,58 +181,79 @@ void ArcMaster::set_bounds(const std::vector<ArcBound>& bounds) {
 // The duals as whole prices: one per item type, and one per arc row whose sign leans on a bound
 // the row has at this node (0 otherwise). Every plan's patterns are worth, at these prices, the
 // prices' worth over the demands plus each arc's price times its flow, which the bound limits;
-// so when that passes `lengths` times the richest pattern (an exact knapsack over loads), no
-// plan exists.
+// so when that passes, over the kinds, each count times its richest pattern (an exact knapsack
+// over loads), no plan exists.
 bool ArcMaster::refuted() {
-    const std::size_t types = sizes_.size();
+    const std::size_t types = job_.sizes.size(), kinds = job_.capacities.size();
     const double* duals = model_->dualRowSolution();
     const Prices prices = prices_of(duals, types);
-    std::vector<std::vector<std::int64_t>> arc_worth(types);
+    std::vector<std::vector<std::int64_t>> arc_worth(types + kinds);
     Worth promised = 0;
-    for (std::size_t i = 0; i < types; ++i) promised += Worth{prices[i]} * Worth{demand_[i]};
+    for (std::size_t i = 0; i < types; ++i) promised += Worth{prices[i]} * Worth{job_.demand[i]};
     for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
-        const double dual = duals[types + 1 + r];
+        const double dual = duals[static_cast<std::size_t>(first_arc_row()) + r];
         const auto [lower, upper] = arc_bounds_[r];
         const double bound = dual > 0.0 ? lower : upper;
         if (dual == 0.0 || std::isinf(bound)) continue;
         const std::int64_t price = std::llround(std::clamp(dual, lowest_price, -lowest_price) * static_cast<double>(price_unit));
         const Arc& arc = row_arcs_[r];
-        if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(capacity_ + 1, 0);
+        if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(job_.widest + 1, 0);
         arc_worth[arc.type][arc.load] += price;
         promised += Worth{price} * static_cast<Worth>(std::llround(bound));
     }
     constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
-    exact_.fill(prices, arc_worth, demand_, unreached);
-    std::int64_t richest = 0;
-    for (std::uint64_t load = lowest_load(); load <= capacity_; ++load) richest = std::max(richest, exact_.best(load));
-    return promised > Worth{richest} * Worth{lengths_};
+    exact_.fill(prices, arc_worth, job_.demand, unreached);
+    Worth most = 0;
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const auto& ends = arc_worth[types + k];
+        std::int64_t richest = 0;
+        for (std::uint64_t load = job_.lowest_load(k); load <= job_.capacities[k]; ++load) {
+            if (exact_.best(load) != unreached) richest = std::max(richest, exact_.best(load) + (ends.empty() ? 0 : ends[load]));
+        }
+        most += Worth{richest} * Worth{job_.counts[k]};
+    }
+    return promised > most;
 }
 
-// The patterns of the window's loads that lower the master most; false when none does.
-bool ArcMaster::add_priced() {
-    const std::size_t types = sizes_.size();
+// The patterns that lower the master most, each the richest of its load for its kind.
+ArcMaster::Priced ArcMaster::price() {
+    const std::size_t types = job_.sizes.size(), kinds = job_.capacities.size();
     const double* duals = model_->dualRowSolution();
     const std::vector<double> worth(duals, duals + types);
-    std::vector<std::vector<double>> arc_worth(types);
+    std::vector<std::vector<double>> arc_worth(types + kinds);
     for (std::size_t r = 0; r < row_arcs_.size(); ++r) {
-        const double dual = duals[types + 1 + r];
+        const double dual = duals[static_cast<std::size_t>(first_arc_row()) + r];
         if (dual == 0.0) continue;
         const Arc& arc = row_arcs_[r];
-        if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(capacity_ + 1, 0.0);
+        if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(job_.widest + 1, 0.0);
         arc_worth[arc.type][arc.load] += dual;
     }
-    pricing_.fill(worth, arc_worth, demand_, -1e300);
-    const double price_of_length = -duals[types];
-    std::vector<std::pair<double, std::uint64_t>> better;
-    for (std::uint64_t load = lowest_load(); load <= capacity_; ++load) {
-        const double gain = pricing_.best(load) - price_of_length;
-        if (pricing_.best(load) > -1e299 && gain > 1e-9) better.emplace_back(-gain, load);
+    pricing_.fill(worth, arc_worth, job_.demand, -1e300);
+    std::vector<std::tuple<double, std::size_t, std::uint64_t>> better;  // minus the gain, the kind, the load
+    double lagrangian = model_->objectiveValue();
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const auto& ends = arc_worth[types + k];
+        double most = duals[types + k];
+        for (std::uint64_t load = std::max<std::uint64_t>(1, job_.lowest_load(k)); load <= job_.capacities[k]; ++load) {
+            if (pricing_.best(load) <= -1e299) continue;
+            const double gain = pricing_.best(load) + (ends.empty() ? 0.0 : ends[load]) + duals[types + k];
+            most = std::max(most, gain);
+            if (gain > 1e-9) better.emplace_back(-gain, k, load);
+        }
+        lagrangian -= static_cast<double>(job_.counts[k]) * most;
     }
     const std::size_t taken = std::min(better.size(), columns_per_round);
     std::partial_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken), better.end());
-    const std::size_t before = patterns_.size();
-    for (std::size_t k = 0; k < taken; ++k) add_pattern(pricing_.pattern(better[k].second));
-    return patterns_.size() > before;
+    Priced priced{{}, lagrangian};
+    for (std::size_t c = 0; c < taken; ++c) priced.better.emplace_back(std::get<1>(better[c]), std::get<2>(better[c]));
+    return priced;
+}
+
+// False when every pattern priced is a column already.
+bool ArcMaster::add(const Priced& priced) {
+    const std::size_t before = kinds_.size();
+    for (const auto& [kind, load] : priced.better) add_pattern(kind, pricing_.pattern(load));
+    return kinds_.size() > before;
 }
 
 Relaxed ArcMaster::solve(const std::vector<ArcBound>& bounds, const Deadline& deadline) {
@@ -218,8 +262,12 @@ Relaxed ArcMaster::solve(const std::vector<ArcBound>& bounds, const Deadline& de
         model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->dual();
         if (model_->status() != 0) return {};
-        if (refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
-        if (add_priced()) continue;
+        // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
+        if (model_->objectiveValue() > 1e-9) {
+            const Priced priced = price();
+            if ((priced.better.empty() || priced.lagrangian > 1e-9) && refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
+            if (add(priced)) continue;
+        }
         Relaxed relaxed{Relaxed::Kind::packable, {}, model_->objectiveValue()};
         const double* values = model_->primalColumnSolution();
         for (const int column : pattern_columns_) relaxed.values.push_back(values[column]);
@@ -230,23 +278,21 @@ Relaxed ArcMaster::solve(const std::vector<ArcBound>& bounds, const Deadline& de
 
 class ArcSearch {
 public:
-    ArcSearch(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths, const Deadline& deadline)
-        : items_(items), capacity_(capacity), lengths_(lengths), deadline_(deadline), master_(items, capacity, lengths) {}
+    ArcSearch(const ArcJob& job, const Deadline& deadline) : job_(job), deadline_(deadline), master_(job) {}
 
     enum class Result { found, none, stopped };
     Result node(std::vector<ArcBound>& bounds);
     ArcMaster& master() { return master_; }
-    const std::vector<Pattern>& plan() const { return plan_; }
+    const std::vector<Cut>& plan() const { return plan_; }
 
 private:
     std::map<Arc, double> flows(const std::vector<double>& values) const;
     bool decompose(const std::map<Arc, double>& flows);
 
-    const std::vector<ItemType>& items_;
-    std::uint64_t capacity_, lengths_;
+    const ArcJob& job_;
     const Deadline& deadline_;
     ArcMaster master_;
-    std::vector<Pattern> plan_;
+    std::vector<Cut> plan_;
 };
 
 std::map<Arc, double> ArcSearch::flows(const std::vector<double>& values) const {
@@ -258,43 +304,49 @@ std::map<Arc, double> ArcSearch::flows(const std::vector<double>& values) const 
     return flow;
 }
 
-// Whole flows on every arc are a plan: each stock length a path from load 0, along arcs with
-// flow left, to a load where more paths end than go on.
+// Whole flows on every arc are a plan: each stock length a path from load 0 along arcs with flow
+// left, to a load where a kind's end arc has flow left. At every load the flow in is the flow on
+// and the flow ending, so every path finds its way.
 bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
-    const auto& sizes = master_.sizes();
-    std::map<std::uint64_t, std::vector<std::pair<Arc, std::uint64_t>>> out;
-    std::map<std::uint64_t, std::int64_t> ending;
-    std::uint64_t starting = 0;
+    const std::size_t types = job_.sizes.size();
+    std::map<std::uint64_t, std::vector<std::pair<std::size_t, std::uint64_t>>> on, ending;  // type or kind, flow left
+    std::uint64_t paths = 0;
     for (const auto& [arc, value] : flow) {
         const auto whole = static_cast<std::uint64_t>(std::llround(value));
         if (whole == 0) continue;
-        out[arc.load].emplace_back(arc, whole);
-        ending[arc.load + sizes[arc.type]] += static_cast<std::int64_t>(whole);
-        ending[arc.load] -= static_cast<std::int64_t>(whole);
-        if (arc.load == 0) starting += whole;
-    }
-    if (starting > lengths_) return false;
-    std::vector<std::uint64_t> cut(items_.size(), 0);
-    for (std::uint64_t path = 0; path < starting; ++path) {
-        Pattern bin(items_.size(), 0);
-        std::uint64_t load = 0;
-        while (load == 0 || ending[load] <= 0) {
-            auto& arcs = out[load];
-            const auto next = std::ranges::find_if(arcs, [](const auto& a) { return a.second > 0; });
-            if (next == arcs.end()) return false;
-            --next->second;
-            ++bin[next->first.type];
-            load += sizes[next->first.type];
+        if (arc.type < types) {
+            on[arc.load].emplace_back(arc.type, whole);
+        } else {
+            ending[arc.load].emplace_back(arc.type - types, whole);
+            paths += whole;
         }
-        --ending[load];
-        if (load > capacity_) return false;
-        for (std::size_t i = 0; i < bin.size(); ++i) cut[i] += bin[i];
-        plan_.push_back(std::move(bin));
     }
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (cut[i] != items_[i].count) return false;
+    const auto take = [](std::vector<std::pair<std::size_t, std::uint64_t>>& arcs) -> std::optional<std::size_t> {
+        const auto left = std::ranges::find_if(arcs, [](const auto& a) { return a.second > 0; });
+        if (left == arcs.end()) return std::nullopt;
+        --left->second;
+        return left->first;
+    };
+    std::vector<std::uint64_t> cut(types, 0), used(job_.capacities.size(), 0);
+    for (std::uint64_t path = 0; path < paths; ++path) {
+        std::vector<std::uint64_t> copies(types, 0);
+        std::uint64_t load = 0;
+        std::optional<std::size_t> kind;
+        while (!(kind = take(ending[load]))) {
+            const auto type = take(on[load]);
+            if (!type) return false;
+            ++copies[*type];
+            load += job_.sizes[*type];
+        }
+        if (load > job_.capacities[*kind] || ++used[*kind] > job_.counts[*kind]) return false;
+        Cut one{*kind, {}, 1};
+        for (std::size_t i = 0; i < types; ++i) {
+            if (copies[i] > 0) one.pieces.push_back({i, copies[i]});
+            cut[i] += copies[i];
+        }
+        plan_.push_back(std::move(one));
     }
-    return true;
+    return cut == job_.demand;
 }
 
 ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
@@ -304,11 +356,11 @@ ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
     if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
     // The fractional arc nearest the start of the paths, the most fractional among equals.
     std::optional<std::pair<Arc, double>> branch;
+    const auto part = [](double value) { return value - std::floor(value); };
     for (const auto& [arc, value] : flows(relaxed.values)) {
-        const double part = value - std::floor(value);
-        if (part < 1e-6 || part > 1.0 - 1e-6) continue;
+        if (part(value) < 1e-6 || part(value) > 1.0 - 1e-6) continue;
         if (!branch || arc.load < branch->first.load ||
-            (arc.load == branch->first.load && std::abs(part - 0.5) < std::abs(branch->second - std::floor(branch->second) - 0.5))) {
+            (arc.load == branch->first.load && std::abs(part(value) - 0.5) < std::abs(part(branch->second) - 0.5))) {
             branch = {arc, value};
         }
     }
@@ -327,20 +379,68 @@ ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
     return result;
 }
 
+// The job scaled down by the common divisor of its lengths, with the kinds of no stock left out
+// (`kept` maps back). Nothing when it cannot be decided here.
+std::optional<ArcJob> scaled(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+                             std::vector<std::size_t>& kept) {
+    std::uint64_t unit = 0;
+    for (const ItemType& item : items) {
+        if (item.count == 0) continue;
+        if (item.size == 0) return std::nullopt;
+        unit = std::gcd(unit, item.size);
+    }
+    for (const StockCount& kind : stock) unit = kind.count > 0 ? std::gcd(unit, kind.capacity) : unit;
+    if (unit == 0) return std::nullopt;
+    ArcJob job;
+    Worth room = 0, need = 0;
+    for (std::size_t k = 0; k < stock.size(); ++k) {
+        if (stock[k].count == 0) continue;
+        kept.push_back(k);
+        job.capacities.push_back(stock[k].capacity / unit);
+        job.counts.push_back(stock[k].count);
+        job.widest = std::max(job.widest, job.capacities.back());
+        room += Worth{job.capacities.back()} * Worth{stock[k].count};
+    }
+    double work = 0.0;
+    for (const ItemType& item : items) {
+        job.sizes.push_back(item.size / unit);
+        job.demand.push_back(item.count);
+        need += Worth{job.sizes.back()} * Worth{item.count};
+        if (job.sizes.back() > 0) {
+            work += static_cast<double>(job.widest + 1) * static_cast<double>(std::min(item.count, job.widest / job.sizes.back()));
+        }
+    }
+    if (static_cast<double>(items.size()) * static_cast<double>(job.widest + 1) > most_cells || work > most_work) return std::nullopt;
+    job.slack = static_cast<std::uint64_t>(std::min(room - need, Worth{job.widest}));
+    return job;
+}
+
 }  // namespace
 
-Completion branch_on_arcs(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
-                          const std::vector<std::vector<Piece>>& start, const Deadline& deadline) {
-    if (total_size(items) > lengths * capacity) return {{}, true};
-    ArcSearch search(items, capacity, lengths, deadline);
-    for (const auto& pattern : start) search.master().add_pattern(pattern);
+ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+                           const std::vector<std::vector<Piece>>& start, const Deadline& deadline) {
+    Worth room = 0, need = 0;
+    for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
+    for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
+    if (need > room) return {{}, true};  // not even the items' length fits
+    std::vector<std::size_t> kept;
+    const auto job = scaled(items, stock, kept);
+    if (!job) return {};
+    ArcSearch search(*job, deadline);
+    for (const auto& pattern : start) {
+        for (std::size_t k = 0; k < job->capacities.size(); ++k) search.master().add_pattern(k, pattern);
+    }
     std::vector<ArcBound> bounds;
     switch (search.node(bounds)) {
-        case ArcSearch::Result::found: return {search.plan(), true};
+        case ArcSearch::Result::found: {
+            std::vector<Cut> cuts = search.plan();
+            for (Cut& cut : cuts) cut.stock = kept[cut.stock];
+            return {merged(std::move(cuts)), true};
+        }
         case ArcSearch::Result::none: return {{}, true};
         case ArcSearch::Result::stopped: break;
     }
-    return {{}, false};
+    return {};
 }
 
 }  // namespace cutopt

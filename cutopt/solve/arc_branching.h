@@ -4,19 +4,32 @@
 #include <vector>
 
 #include "bin_packing.h"
-#include "completion_search.h"
+#include "cut.h"
 #include "deadline.h"
 
 namespace cutopt {
 
-// Decides whether every item can be cut from `lengths` stock lengths, by branch and price on the
-// relaxation over every pattern wasting at most their slack. Branches bound the flow on one arc
-// of the patterns read as paths of loads (how many stock lengths cut a copy of a type from a
-// given load), so that the knapsack over loads still prices every node, with each arc's dual.
-// A node whose relaxation is refuted (checked in whole numbers) has no plan; one whose arc flows
-// are all whole numbers is a plan. So, run to its end, the search either finds a plan or proves
-// there is none: the bound above the rounded-up relaxation. `start` gives patterns to begin with.
-Completion branch_on_arcs(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
-                          const std::vector<std::vector<Piece>>& start, const Deadline& deadline);
+// Stock lengths of one capacity, and how many of them a plan may cut.
+struct StockCount {
+    std::uint64_t capacity = 0;
+    std::uint64_t count = 0;
+};
+
+struct ArcDecision {
+    std::vector<Cut> cuts;  // a plan within the counts (Cut::stock indexes them), or empty
+    bool complete = false;  // the search ran to its end: with no plan, none exists
+};
+
+// Decides whether every item can be cut from the given stock, by branch and price on the
+// relaxation over every pattern that wastes at most the stock's slack (what it holds beyond the
+// items). Patterns are read as paths of loads, each copy of a piece an arc from the load before
+// it (pieces longest first) and the stock length an arc from the load it ends at; a branch bounds
+// the flow on one arc, so that a knapsack over loads still prices every node, with each arc's
+// dual. A node whose relaxation is refuted (checked in whole numbers) has no plan; one whose arc
+// flows are all whole numbers is a plan. So, run to its end, the search either finds a plan or
+// proves there is none. `start` gives patterns to begin with. Jobs whose table of item types by
+// loads would be too large are left undecided.
+ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+                           const std::vector<std::vector<Piece>>& start, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -40,10 +40,6 @@ constexpr int early_dives = 8;
 // numbers, over item types by capacity, at every step: past this much work they are left out.
 constexpr double most_tight_work = 2e7;
 constexpr double tight_share = 0.3;
-// Branching on arcs holds a table of item types by loads, and fills it at every step with each
-// copy of each type from every load: past this many cells, or this much work, it is left out.
-constexpr double most_arc_cells = 4e6;
-constexpr double most_arc_work = 3e7;
 constexpr double arc_share = 0.8;
 
 // Best fit decreasing places pieces one by one; above this many it is left to the fill by
@@ -168,16 +164,11 @@ void close_by_tight_dives(const std::vector<ItemType>& items, std::uint64_t capa
 // at the bound, or the proof that there is none, and then the bound goes up by one.
 void close_by_branching(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
                         Packing& best, const Deadline& deadline) {
-    double work = 0.0;
-    for (const ItemType& item : items) {
-        work += static_cast<double>(capacity + 1) * static_cast<double>(std::min(item.count, capacity / item.size));
-    }
-    if (static_cast<double>(items.size()) * static_cast<double>(capacity + 1) > most_arc_cells || work > most_arc_work) return;
     while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
         const Deadline share(arc_share * deadline.seconds_left());
-        Completion plan = branch_on_arcs(items, capacity, best.lower_bound, master.patterns(), share);
-        if (!plan.bins.empty()) {
-            best.cuts = as_cuts(plan.bins);
+        ArcDecision plan = branch_on_arcs(items, {{capacity, best.lower_bound}}, master.patterns(), share);
+        if (!plan.cuts.empty()) {
+            best.cuts = std::move(plan.cuts);
             return;
         }
         if (!plan.complete) return;

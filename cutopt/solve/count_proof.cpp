@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "arc_branching.h"
 #include "counts_ip.h"
 #include "counts_lp.h"
 #include "kinds_search.h"
@@ -22,6 +23,9 @@ constexpr double share_per_vector = 0.5;
 
 // Patterns listed to decide one count vector, at most.
 constexpr std::size_t most_listed = 50'000;
+
+// The share of a vector's time that branching on arcs may take before the other ways are tried.
+constexpr double arc_share = 0.6;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -111,13 +115,18 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
     return must;
 }
 
-// Decides a count vector the relaxation could not refute, when the patterns a plan within it can
-// use are few enough to list: every one of them wastes at most what the vector's lengths hold
-// beyond the pieces. The plan within it, or nothing; `refuted` when there is none.
+// Decides a count vector the relaxation could not refute: by branching on arcs, then, when the
+// patterns a plan within it can use are few enough to list (every one of them wastes at most
+// what the vector's lengths hold beyond the pieces), by a search over them. The plan within
+// it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
-    refuted = false;
+    std::vector<StockCount> stock;
+    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
+    ArcDecision arcs = branch_on_arcs(items, stock, {}, Deadline(arc_share * deadline.seconds_left()));
+    refuted = arcs.complete && arcs.cuts.empty();
+    if (arcs.complete) return std::move(arcs.cuts);
     // Too many patterns to list: the search that fills one length at a time decides it instead.
     const auto search_one_by_one = [&] {
         KindsSearch found = fill_kinds(items, capacities, counts, lp, deadline);

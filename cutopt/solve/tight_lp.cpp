@@ -113,6 +113,8 @@ TightLp::Outcome TightLp::solve(const std::vector<std::uint64_t>& demand, std::u
     while (!deadline.passed()) {
         model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->dual();
+        // Every piece cut: no pattern can do better, and nothing refutes it.
+        if (model_->status() == 0 && model_->objectiveValue() <= 1e-9) return packable();
         if (refuted(demand, lengths, slack)) return {Outcome::Kind::refuted, {}};
         // Without an optimal master the search just goes on unguided, which is always sound.
         if (model_->status() != 0 || !add_priced(demand, slack)) return packable();

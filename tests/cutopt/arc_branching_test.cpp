@@ -17,10 +17,17 @@
 
 namespace {
 
-using cutopt::Completion;
+using cutopt::ArcDecision;
 using cutopt::Deadline;
 using cutopt::ItemType;
 using cutopt_test::TestJob;
+
+// The decision on `lengths` stock lengths of the job's capacity; a plan found must be valid.
+ArcDecision decide(const TestJob& job, std::uint64_t lengths) {
+    const ArcDecision decision = cutopt::branch_on_arcs(job.items, {{job.capacity, lengths}}, {}, Deadline(60.0));
+    if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(job.items, {job.capacity}, {lengths}, decision.cuts);
+    return decision;
+}
 
 TestJob job_of(std::uint64_t capacity, const std::vector<std::uint64_t>& sizes) {
     TestJob job;
@@ -50,16 +57,10 @@ TEST(BranchOnArcs, AgreesWithExhaustiveSearch) {
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
         for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
             if (lengths * job.capacity < job.total) continue;
-            const Completion completion = cutopt::branch_on_arcs(job.items, job.capacity, lengths, {}, Deadline(60.0));
-            ASSERT_TRUE(completion.complete) << "run " << run;
-            if (lengths < fewest) {
-                EXPECT_TRUE(completion.bins.empty()) << "run " << run;
-                ++refuted;
-            } else {
-                ASSERT_FALSE(completion.bins.empty()) << "run " << run;
-                cutopt_test::expect_plan_within(job, completion.bins, lengths);
-                ++found;
-            }
+            const ArcDecision decision = decide(job, lengths);
+            ASSERT_TRUE(decision.complete) << "run " << run;
+            EXPECT_EQ(decision.cuts.empty(), lengths < fewest) << "run " << run;
+            (lengths < fewest ? refuted : found) += 1;
         }
     }
     EXPECT_GT(refuted, 0);
@@ -71,10 +72,8 @@ TEST(BranchOnArcs, FindsThePlanOfLengthsCutUpAtRandom) {
     std::mt19937 random(5);
     for (int run = 0; run < 40; ++run) {
         const TestJob job = cutopt_test::cut_up_at_random(random);
-        const Completion completion = cutopt::branch_on_arcs(job.items, job.capacity, job.lengths, {}, Deadline(60.0));
-        ASSERT_TRUE(completion.complete) << "run " << run;
-        ASSERT_FALSE(completion.bins.empty()) << "run " << run;
-        cutopt_test::expect_plan_within(job, completion.bins, job.lengths);
+        const ArcDecision decision = decide(job, job.lengths);
+        EXPECT_TRUE(decision.complete && !decision.cuts.empty()) << "run " << run;
     }
 }
 
@@ -100,22 +99,53 @@ TEST(BranchOnArcs, ProvesJobsAboveTheRelaxationItHasNotSeen) {
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
         if (fewest <= rounded_relaxation(job)) continue;
         ++above;
-        const Completion below = cutopt::branch_on_arcs(job.items, job.capacity, fewest - 1, {}, Deadline(60.0));
-        EXPECT_TRUE(below.complete && below.bins.empty()) << "job " << tried;
-        proven += below.complete && below.bins.empty() ? 1 : 0;
-        const Completion at = cutopt::branch_on_arcs(job.items, job.capacity, fewest, {}, Deadline(60.0));
-        ASSERT_FALSE(at.bins.empty()) << "job " << tried;
-        cutopt_test::expect_plan_within(job, at.bins, fewest);
+        const ArcDecision below = decide(job, fewest - 1);
+        EXPECT_TRUE(below.complete && below.cuts.empty()) << "job " << tried;
+        proven += below.complete && below.cuts.empty() ? 1 : 0;
+        EXPECT_FALSE(decide(job, fewest).cuts.empty()) << "job " << tried;
     }
     std::printf("%d of %d jobs above the relaxation proven (%d made)\n", proven, above, tried);
     EXPECT_EQ(above, 30);
 }
 
+// Stock of two or three capacities in counts: a plan exactly when the pieces fit those lengths.
+TEST(BranchOnArcs, DecidesCountsOfSeveralKindsAsExhaustiveSearchDoes) {
+    std::mt19937 random(23);
+    int found = 0, refuted = 0;
+    for (int run = 0; run < 300; ++run) {
+        const auto draw = [&](std::uint64_t low, std::uint64_t high) {
+            return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+        };
+        std::vector<std::uint64_t> capacities, counts, pieces, bins;
+        std::vector<cutopt::StockCount> stock;
+        for (int k = static_cast<int>(draw(2, 3)); k > 0; --k) {
+            capacities.push_back(draw(8, 20));
+            counts.push_back(draw(0, 2));
+            stock.push_back({capacities.back(), counts.back()});
+            bins.insert(bins.end(), counts.back(), capacities.back());
+        }
+        std::map<std::uint64_t, std::uint64_t> grouped;
+        for (int p = static_cast<int>(draw(1, 7)); p > 0; --p) {
+            pieces.push_back(draw(2, 12));
+            ++grouped[pieces.back()];
+        }
+        std::vector<ItemType> items;
+        for (const auto& [size, count] : grouped) items.push_back({size, count});
+        const ArcDecision decision = cutopt::branch_on_arcs(items, stock, {}, Deadline(60.0));
+        ASSERT_TRUE(decision.complete) << "run " << run;
+        EXPECT_EQ(!decision.cuts.empty(), cutopt_test::fits_exhaustively(pieces, bins)) << "run " << run;
+        if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(items, capacities, counts, decision.cuts);
+        (decision.cuts.empty() ? refuted : found) += 1;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(refuted, 0);
+}
+
 TEST(BranchOnArcs, StopsAtItsDeadline) {
     const std::vector<ItemType> items{{6, 3}, {4, 3}};
-    const Completion completion = cutopt::branch_on_arcs(items, 10, 3, {}, Deadline(0.0));
-    EXPECT_FALSE(completion.complete);
-    EXPECT_TRUE(completion.bins.empty());
+    const ArcDecision decision = cutopt::branch_on_arcs(items, {{10, 3}}, {}, Deadline(0.0));
+    EXPECT_FALSE(decision.complete);
+    EXPECT_TRUE(decision.cuts.empty());
 }
 
 }  // namespace

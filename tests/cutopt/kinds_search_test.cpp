@@ -7,27 +7,11 @@
 
 #include "solve/counts_lp.h"
 #include "solve/kinds_search.h"
+#include "small_jobs.h"
 
 namespace {
 
 using cutopt::ItemType;
-
-// Whether the pieces fit bins of the given capacities, every piece in one: each assignment tried.
-bool fits_exhaustively(const std::vector<std::uint64_t>& pieces, const std::vector<std::uint64_t>& bins) {
-    std::vector<std::size_t> to(pieces.size(), 0);
-    for (;;) {
-        std::vector<std::uint64_t> load(bins.size(), 0);
-        bool ok = !bins.empty() || pieces.empty();
-        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
-            load[to[p]] += pieces[p];
-            ok = load[to[p]] <= bins[to[p]];
-        }
-        if (ok) return true;
-        std::size_t p = 0;
-        while (p < pieces.size() && ++to[p] == bins.size()) to[p++] = 0;
-        if (p == pieces.size() || bins.empty()) return false;
-    }
-}
 
 TEST(FillKinds, AgreesWithExhaustiveSearch) {
     std::mt19937 random(17);
@@ -49,25 +33,14 @@ TEST(FillKinds, AgreesWithExhaustiveSearch) {
         cutopt::CountsLp lp(items, capacities);
         const cutopt::KindsSearch search = cutopt::fill_kinds(items, capacities, counts, lp, cutopt::Deadline(60.0));
         ASSERT_TRUE(search.complete) << "run " << run;
-        const bool fits = fits_exhaustively(pieces, bins);
+        const bool fits = cutopt_test::fits_exhaustively(pieces, bins);
         EXPECT_EQ(!search.cuts.empty(), fits) << "run " << run;
         if (search.cuts.empty()) {
             ++refuted;
             continue;
         }
         ++found;
-        std::vector<std::uint64_t> cut(items.size(), 0), used(counts.size(), 0);
-        for (const cutopt::Cut& c : search.cuts) {
-            std::uint64_t load = 0;
-            for (const cutopt::Piece& piece : c.pieces) {
-                load += piece.copies * items[piece.type].size;
-                cut[piece.type] += piece.copies * c.times;
-            }
-            EXPECT_LE(load, capacities[c.stock]);
-            used[c.stock] += c.times;
-        }
-        for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(cut[i], items[i].count) << "run " << run;
-        for (std::size_t k = 0; k < counts.size(); ++k) EXPECT_LE(used[k], counts[k]) << "run " << run;
+        cutopt_test::expect_cuts_within(items, capacities, counts, search.cuts);
     }
     EXPECT_GT(found, 0);
     EXPECT_GT(refuted, 0);
