@@ -21,11 +21,12 @@ constexpr std::uint64_t most_steps = 2'000'000;
 // The share of the time left that deciding one count vector may take.
 constexpr double share_per_vector = 0.5;
 
-// Patterns listed to decide one count vector, at most.
+// Patterns listed to decide one count vector by CBC, at most.
 constexpr std::size_t most_listed = 50'000;
 
-// The share of a vector's time that branching on arcs may take before the other ways are tried.
-constexpr double arc_share = 0.6;
+// The share of a vector's time that the search, and then the relaxation's plan, may take before
+// branching on arcs.
+constexpr double search_share = 0.1;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -115,39 +116,37 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
     return must;
 }
 
-// Decides a count vector the relaxation could not refute: by branching on arcs, then, when the
-// patterns a plan within it can use are few enough to list (every one of them wastes at most
-// what the vector's lengths hold beyond the pieces), by a search over them. The plan within
-// it, or nothing; `refuted` when there is none.
+// Decides a count vector the relaxation could not refute. When the patterns a plan within it can
+// use are few (every one of them wastes at most what the vector's lengths hold beyond the pieces),
+// CBC searches them all. Else, for a short while each, the search that fills one length at a time
+// and a plan from the relaxation, both quick to find plans; then branching on arcs, whose
+// relaxation over the patterns within the slack refutes at its root much that the one over all
+// patterns could not. The plan within it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
-    std::vector<StockCount> stock;
-    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
-    ArcDecision arcs = branch_on_arcs(items, stock, {}, Deadline(arc_share * deadline.seconds_left()));
-    refuted = arcs.complete && arcs.cuts.empty();
-    if (arcs.complete) return std::move(arcs.cuts);
-    // Too many patterns to list: the search that fills one length at a time decides it instead.
-    const auto search_one_by_one = [&] {
-        KindsSearch found = fill_kinds(items, capacities, counts, lp, deadline);
-        refuted = found.complete && found.cuts.empty();
-        return std::move(found.cuts);
-    };
+    refuted = false;
     std::vector<PatternPool> pools;
     std::size_t listed = 0;
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        if (counts[k] == 0) {
-            pools.emplace_back();
-            continue;
-        }
-        auto pool = patterns_within_waste(items, capacities[k], slack, most_listed - listed, &deadline);
-        if (!pool) return search_one_by_one();
-        listed += pool->size();
-        pools.push_back(std::move(*pool));
+    for (std::size_t k = 0; k < counts.size() && listed <= most_listed; ++k) {
+        auto pool = counts[k] == 0 ? PatternPool{} : patterns_within_waste(items, capacities[k], slack, most_listed - listed, &deadline);
+        listed = pool ? listed + pool->size() : most_listed + 1;
+        if (pool) pools.push_back(std::move(*pool));
     }
-    CountsSearch search = cut_within(items, pools, counts, deadline);
-    refuted = search.decided && search.cuts.empty();
-    return std::move(search.cuts);
+    if (listed <= most_listed) {
+        CountsSearch search = cut_within(items, pools, counts, deadline);
+        refuted = search.decided && search.cuts.empty();
+        return std::move(search.cuts);
+    }
+    std::vector<StockCount> stock;
+    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
+    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()));
+    refuted = found.complete && found.cuts.empty();
+    if (found.complete) return std::move(found.cuts);
+    if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(search_share * deadline.seconds_left())); !plan.empty()) return plan;
+    ArcDecision arcs = branch_on_arcs(items, stock, {}, deadline);
+    refuted = arcs.complete && arcs.cuts.empty();
+    return std::move(arcs.cuts);
 }
 
 }  // namespace
