@@ -9,7 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "fewest_bins.h"
+#include "job/job_reader.h"
 #include "solve/engine.h"
 
 namespace {
@@ -312,6 +318,43 @@ TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
         }
         expect_valid(job, cutopt::make_plan(job, 0.5));
     }
+}
+
+// A rack of 30 offcuts and 40 piece types with lengths of 100 to buy, one whose last objective
+// (the remnant length cut) needs a count vector decided that neither the relaxation over all
+// patterns nor the listed searches settle. The limit is generous: the proof, not its speed, is
+// what is tested here.
+TEST(CutoptPlan, ARackWithLengthsToBuyIsProvenInFull) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("cutopt-rack-" + std::to_string(::getpid()) + ".dat");
+    {
+        std::ofstream out(file);
+        out << "0.125\n";
+        for (const char* remnant : {"21", "56.4", "70.2", "69.9", "69.6", "20.7", "33.3", "51.6", "34.2", "21.3",
+                                    "41.8", "107.8", "61.8", "33.7", "44.8", "33.8", "28.4", "59.6", "54.5", "69.5",
+                                    "36.6", "51.6", "107.9", "57.4", "115.1", "93.5", "23.8", "116.8", "89.9", "90.2"}) {
+            out << "1," << remnant << '\n';
+        }
+        out << "0\n";
+        for (const char* piece : {"4,12.4", "6,12.4", "5,57.3", "4,35.4", "5,56.9", "3,39.6", "5,36.1", "5,40.2",
+                                  "3,47.1", "6,25.6", "5,50.9", "6,10.7", "2,9.3", "4,8.7", "6,32", "4,16.5",
+                                  "6,55.9", "6,59", "2,41.8", "2,37", "6,48.7", "6,7.5", "5,36.9", "3,9.1",
+                                  "3,13.8", "4,28.9", "3,37.7", "3,12.7", "3,54.5", "6,58.9", "2,56.2", "5,26.6",
+                                  "5,20.9", "6,22.4", "1,59.3", "4,7.3", "4,14.3", "3,20.4", "1,27.2", "1,42.1"}) {
+            out << piece << '\n';
+        }
+    }
+    cutopt::Options options;
+    options.remnants = true;
+    options.buys.push_back({100'000, std::nullopt});
+    options.file = file.string();
+    const auto read = cutopt::read_job(options);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(std::holds_alternative<Job>(read));
+    const Job& job = std::get<Job>(read);
+    const Plan plan = cutopt::make_plan(job, 60.0);
+    expect_valid(job, plan);
+    ASSERT_EQ(plan.objectives.size(), 3U);
+    for (const auto& o : plan.objectives) EXPECT_TRUE(o.proven) << o.name << " " << o.value << " bound " << o.bound;
 }
 
 }  // namespace
