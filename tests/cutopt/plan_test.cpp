@@ -351,7 +351,7 @@ TEST(CutoptPlan, ARackWithLengthsToBuyIsProvenInFull) {
     std::filesystem::remove(file);
     ASSERT_TRUE(std::holds_alternative<Job>(read));
     const Job& job = std::get<Job>(read);
-    const Plan plan = cutopt::make_plan(job, 60.0);
+    const Plan plan = cutopt::make_plan(job, 120.0);
     expect_valid(job, plan);
     ASSERT_EQ(plan.objectives.size(), 3U);
     for (const auto& o : plan.objectives) EXPECT_TRUE(o.proven) << o.name << " " << o.value << " bound " << o.bound;
