@@ -143,30 +143,12 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
     }
 }
 
-// Where the patterns at the bound are too many to list, dives on the relaxation over all of them
-// find the plan at the bound; and where that relaxation refutes the bound, it goes up by one.
-void close_by_tight_dives(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
-                          Packing& best, const Deadline& deadline) {
-    if (static_cast<double>(items.size()) * static_cast<double>(capacity) > most_tight_work) return;
+// Asks `decide` whether the bound's lengths suffice: takes its plan when it finds one, raises the
+// bound by one while it proves there is none, and stops when it cannot tell.
+template <typename Decide>
+void close_at_bound(Packing& best, const Deadline& deadline, Decide decide) {
     while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
-        const Deadline share(tight_share * deadline.seconds_left());
-        Completion plan = dive_tightly(items, capacity, best.lower_bound, master.patterns(), share);
-        if (!plan.bins.empty()) {
-            best.cuts = as_cuts(plan.bins);
-            return;
-        }
-        if (!plan.complete) return;
-        ++best.lower_bound;
-    }
-}
-
-// What neither finds nor refutes, branch and price on the arcs of the patterns decides: a plan
-// at the bound, or the proof that there is none, and then the bound goes up by one.
-void close_by_branching(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
-                        Packing& best, const Deadline& deadline) {
-    while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
-        const Deadline share(arc_share * deadline.seconds_left());
-        ArcDecision plan = branch_on_arcs(items, {{capacity, best.lower_bound}}, master.patterns(), share);
+        ArcDecision plan = decide(best.lower_bound);
         if (!plan.cuts.empty()) {
             best.cuts = std::move(plan.cuts);
             return;
@@ -174,6 +156,22 @@ void close_by_branching(const std::vector<ItemType>& items, std::uint64_t capaci
         if (!plan.complete) return;
         ++best.lower_bound;
     }
+}
+
+// Where the patterns at the bound are too many to list, dives on the relaxation over all of them
+// find the plan at the bound, and its refutation raises the bound. What they leave open, branch
+// and price on the arcs of the patterns decides.
+void close_without_list(const std::vector<ItemType>& items, std::uint64_t capacity, const MasterLp& master,
+                        Packing& best, const Deadline& deadline) {
+    if (static_cast<double>(items.size()) * static_cast<double>(capacity) <= most_tight_work) {
+        close_at_bound(best, deadline, [&](std::uint64_t lengths) {
+            Completion plan = dive_tightly(items, capacity, lengths, master.patterns(), Deadline(tight_share * deadline.seconds_left()));
+            return ArcDecision{as_cuts(plan.bins), plan.complete};
+        });
+    }
+    close_at_bound(best, deadline, [&](std::uint64_t lengths) {
+        return branch_on_arcs(items, {{capacity, lengths}}, master.patterns(), Deadline(arc_share * deadline.seconds_left()));
+    });
 }
 
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
@@ -203,8 +201,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
         dive(master, items, capacity, best, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
-    close_by_tight_dives(items, capacity, master, best, deadline);
-    close_by_branching(items, capacity, master, best, deadline);
+    close_without_list(items, capacity, master, best, deadline);
     while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
