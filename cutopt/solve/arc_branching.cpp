@@ -19,9 +19,9 @@ namespace cutopt {
 
 namespace {
 
-// Patterns added per round of pricing, over all kinds: enough to save rounds, few enough to
-// keep the master small.
-constexpr std::size_t columns_per_round = 10;
+// Patterns added per round of pricing, over all kinds: the master's solves, which cost most,
+// slow down as its columns grow, more than rounds are saved beyond a few a round.
+constexpr std::size_t columns_per_round = 5;
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 // Deeper than this the search gives up: it keeps the recursion's stack in bounds.
 constexpr std::size_t deepest = 5'000;

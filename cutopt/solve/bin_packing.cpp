@@ -39,7 +39,7 @@ constexpr int early_dives = 8;
 // The dives on the relaxation over the patterns at the bound solve an exact knapsack in whole
 // numbers, over item types by capacity, at every step: past this much work they are left out.
 constexpr double most_tight_work = 2e7;
-constexpr double tight_share = 0.3;
+constexpr double tight_share = 0.1;
 constexpr double arc_share = 0.8;
 
 // Best fit decreasing places pieces one by one; above this many it is left to the fill by
