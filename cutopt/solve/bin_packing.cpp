@@ -220,6 +220,14 @@ std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
     return demand;
 }
 
+std::size_t longest_wanted(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
+    std::size_t longest = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (demand[i] > 0 && (longest == items.size() || items[i].size > items[longest].size)) longest = i;
+    }
+    return longest;
+}
+
 std::vector<Piece> sparse(const Pattern& pattern) {
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < pattern.size(); ++i) {

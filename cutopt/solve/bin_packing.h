@@ -29,6 +29,9 @@ struct Packing {
 std::vector<std::uint64_t> demands(const std::vector<ItemType>& items);
 std::uint64_t total_size(const std::vector<ItemType>& items);
 
+// The item type of the longest piece still wanted (the first of equals), or items.size() if none is.
+std::size_t longest_wanted(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand);
+
 // The pattern's nonzero entries.
 std::vector<Piece> sparse(const Pattern& pattern);
 

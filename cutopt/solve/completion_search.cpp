@@ -113,10 +113,7 @@ bool Search::refuted_by_kept(const std::vector<std::int64_t>& richest, const std
 std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable,
                                           const std::vector<std::uint64_t>& demand,
                                           const PackingLp::Outcome& relaxed) const {
-    std::size_t longest = items_.size();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (demand[i] > 0 && (longest == items_.size() || items_[i].size > items_[longest].size)) longest = i;
-    }
+    const std::size_t longest = longest_wanted(items_, demand);
     std::vector<std::pair<double, std::size_t>> ranked;
     for (const std::size_t p : usable) {
         const auto pieces = pool_.pieces(p);

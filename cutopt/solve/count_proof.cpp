@@ -138,12 +138,12 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         refuted = search.decided && search.cuts.empty();
         return std::move(search.cuts);
     }
-    std::vector<StockCount> stock;
-    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
     KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()));
     refuted = found.complete && found.cuts.empty();
     if (found.complete) return std::move(found.cuts);
     if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(search_share * deadline.seconds_left())); !plan.empty()) return plan;
+    std::vector<StockCount> stock;
+    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
     ArcDecision arcs = branch_on_arcs(items, stock, {}, deadline);
     refuted = arcs.complete && arcs.cuts.empty();
     return std::move(arcs.cuts);

@@ -45,10 +45,7 @@ private:
 // must go somewhere, and the relaxation's guess is where.
 std::vector<std::pair<double, std::size_t>> Dives::choices(const TightLp::Outcome& relaxed,
                                                           const std::vector<std::uint64_t>& demand) const {
-    std::size_t longest = items_.size();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (demand[i] > 0 && (longest == items_.size() || items_[i].size > items_[longest].size)) longest = i;
-    }
+    const std::size_t longest = longest_wanted(items_, demand);
     std::vector<std::pair<double, std::size_t>> ranked;
     for (const auto& [p, value] : relaxed.uses) {
         const auto pieces = lp_.pieces(p);

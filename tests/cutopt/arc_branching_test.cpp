@@ -13,7 +13,6 @@
 #include "fewest_bins.h"
 #include "small_jobs.h"
 #include "solve/arc_branching.h"
-#include "solve/master_lp.h"
 
 namespace {
 
@@ -27,26 +26,6 @@ ArcDecision decide(const TestJob& job, std::uint64_t lengths) {
     const ArcDecision decision = cutopt::branch_on_arcs(job.items, {{job.capacity, lengths}}, {}, Deadline(60.0));
     if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(job.items, {job.capacity}, {lengths}, decision.cuts);
     return decision;
-}
-
-TestJob job_of(std::uint64_t capacity, const std::vector<std::uint64_t>& sizes) {
-    TestJob job;
-    job.capacity = capacity;
-    job.sizes = sizes;
-    std::map<std::uint64_t, std::uint64_t> counts;
-    for (const auto size : sizes) {
-        ++counts[size];
-        job.total += size;
-    }
-    for (const auto& [size, count] : counts) job.items.push_back({size, count});
-    return job;
-}
-
-std::uint64_t rounded_relaxation(const TestJob& job) {
-    cutopt::MasterLp master(job.items, job.capacity);
-    for (std::size_t i = 0; i < job.items.size(); ++i) master.add_pattern({{i, 1}});
-    const auto solution = master.solve(cutopt::demands(job.items), Deadline(60.0), 0.0);
-    return static_cast<std::uint64_t>(std::ceil(solution.value - 1e-6));
 }
 
 TEST(BranchOnArcs, AgreesWithExhaustiveSearch) {
@@ -81,23 +60,21 @@ TEST(BranchOnArcs, FindsThePlanOfLengthsCutUpAtRandom) {
 // most: many such jobs keep their optimum a length above the relaxation, and the search must
 // prove that the relaxation's length is not enough. It starts from no pattern of the seed.
 TEST(BranchOnArcs, ProvesJobsAboveTheRelaxationItHasNotSeen) {
-    const std::vector<TestJob> seeds{job_of(41, {22, 21, 20, 20, 16, 15, 15, 15, 13, 13, 13, 10, 9}),
-                                     job_of(31, {7, 7, 10, 10, 10, 11, 11, 12, 12, 13, 15, 15, 15, 17, 17}),
-                                     job_of(32, {7, 8, 9, 10, 11, 11, 12, 13, 13, 14, 16, 16, 16, 17, 18})};
+    const auto& seeds = cutopt_test::own_jobs_above_relaxation;
     std::mt19937 random(8);
     std::uniform_int_distribution<int> shift(-1, 1);
     int proven = 0, above = 0, tried = 0;
     for (; tried < 3000 && above < 30; ++tried) {
-        const TestJob& seed = seeds[static_cast<std::size_t>(tried) % seeds.size()];
+        const cutopt_test::AboveRelaxation& seed = seeds[static_cast<std::size_t>(tried) % seeds.size()];
         const std::uint64_t k = std::uniform_int_distribution<std::uint64_t>(1, 30)(random);
         std::vector<std::uint64_t> sizes;
         for (const auto size : seed.sizes) sizes.push_back(size * k);
         for (int moved = 0; moved < 2; ++moved) {
             sizes[std::uniform_int_distribution<std::size_t>(0, sizes.size() - 1)(random)] += static_cast<std::uint64_t>(shift(random));
         }
-        const TestJob job = job_of(seed.capacity * k + static_cast<std::uint64_t>(shift(random)), sizes);
+        const TestJob job = cutopt_test::job_of(seed.capacity * k + static_cast<std::uint64_t>(shift(random)), sizes);
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
-        if (fewest <= rounded_relaxation(job)) continue;
+        if (fewest <= cutopt_test::rounded_relaxation(job.items, job.capacity)) continue;
         ++above;
         const ArcDecision below = decide(job, fewest - 1);
         EXPECT_TRUE(below.complete && below.cuts.empty()) << "job " << tried;
@@ -113,28 +90,13 @@ TEST(BranchOnArcs, DecidesCountsOfSeveralKindsAsExhaustiveSearchDoes) {
     std::mt19937 random(23);
     int found = 0, refuted = 0;
     for (int run = 0; run < 300; ++run) {
-        const auto draw = [&](std::uint64_t low, std::uint64_t high) {
-            return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
-        };
-        std::vector<std::uint64_t> capacities, counts, pieces, bins;
+        const auto job = cutopt_test::random_counted_job(random, std::uniform_int_distribution<int>(2, 3)(random));
         std::vector<cutopt::StockCount> stock;
-        for (int k = static_cast<int>(draw(2, 3)); k > 0; --k) {
-            capacities.push_back(draw(8, 20));
-            counts.push_back(draw(0, 2));
-            stock.push_back({capacities.back(), counts.back()});
-            bins.insert(bins.end(), counts.back(), capacities.back());
-        }
-        std::map<std::uint64_t, std::uint64_t> grouped;
-        for (int p = static_cast<int>(draw(1, 7)); p > 0; --p) {
-            pieces.push_back(draw(2, 12));
-            ++grouped[pieces.back()];
-        }
-        std::vector<ItemType> items;
-        for (const auto& [size, count] : grouped) items.push_back({size, count});
-        const ArcDecision decision = cutopt::branch_on_arcs(items, stock, {}, Deadline(60.0));
+        for (std::size_t k = 0; k < job.capacities.size(); ++k) stock.push_back({job.capacities[k], job.counts[k]});
+        const ArcDecision decision = cutopt::branch_on_arcs(job.items, stock, {}, Deadline(60.0));
         ASSERT_TRUE(decision.complete) << "run " << run;
-        EXPECT_EQ(!decision.cuts.empty(), cutopt_test::fits_exhaustively(pieces, bins)) << "run " << run;
-        if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(items, capacities, counts, decision.cuts);
+        EXPECT_EQ(!decision.cuts.empty(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
+        if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, decision.cuts);
         (decision.cuts.empty() ? refuted : found) += 1;
     }
     EXPECT_GT(found, 0);

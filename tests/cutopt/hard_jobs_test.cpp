@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fewest_bins.h"
+#include "small_jobs.h"
 #include "solve/bin_packing.h"
 #include "solve/master_lp.h"
 
@@ -17,27 +18,9 @@ namespace {
 
 using cutopt::ItemType;
 
-std::vector<ItemType> item_types(const std::vector<std::uint64_t>& sizes) {
-    std::map<std::uint64_t, std::uint64_t> counts;
-    for (const auto size : sizes) ++counts[size];
-    std::vector<ItemType> items;
-    for (const auto& [size, count] : counts) items.push_back({size, count});
-    return items;
-}
-
-// The linear relaxation's optimum, rounded up.
-std::uint64_t rounded_relaxation(const std::vector<ItemType>& items, std::uint64_t capacity) {
-    cutopt::MasterLp master(items, capacity);
-    for (std::size_t i = 0; i < items.size(); ++i) master.add_pattern({{i, 1}});
-    const auto solution = master.solve(cutopt::demands(items), cutopt::Deadline(60.0), 0.0);
-    return static_cast<std::uint64_t>(std::ceil(solution.value - 1e-6));
-}
-
-struct AboveRelaxation {
-    std::uint64_t capacity;
-    std::vector<std::uint64_t> sizes;
-    std::uint64_t optimum;
-};
+using cutopt_test::AboveRelaxation;
+using cutopt_test::item_types;
+using cutopt_test::rounded_relaxation;
 
 class JobsAboveTheRelaxation : public testing::TestWithParam<AboveRelaxation> {};
 
@@ -52,11 +35,7 @@ TEST_P(JobsAboveTheRelaxation, AreProvenOptimal) {
     EXPECT_EQ(packing.lengths(), job.optimum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OwnJobs, JobsAboveTheRelaxation,
-    testing::Values(AboveRelaxation{41, {22, 21, 20, 20, 16, 15, 15, 15, 13, 13, 13, 10, 9}, 6},
-                    AboveRelaxation{31, {7, 7, 10, 10, 10, 11, 11, 12, 12, 13, 15, 15, 15, 17, 17}, 7},
-                    AboveRelaxation{32, {7, 8, 9, 10, 11, 11, 12, 13, 13, 14, 16, 16, 16, 17, 18}, 7}));
+INSTANTIATE_TEST_SUITE_P(OwnJobs, JobsAboveTheRelaxation, testing::ValuesIn(cutopt_test::own_jobs_above_relaxation));
 
 // Every stock length cut into three pieces of a quarter to a half of it: the plan at the bound
 // exists and leaves no room for any other.
