@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,6 +6,9 @@
 #include "run.h"
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails with an error the run reports, instead of
+    // killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const int status = cutopt::cutopt_run(arguments, std::cout, std::cerr);
     std::cout.flush();

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <variant>
 
 #include "job/job_reader.h"
 #include "options.h"
+#include "output_file.h"
 #include "report/report.h"
 #include "solve/engine.h"
 
@@ -24,7 +24,7 @@ int data_error(const Options& options, const DataError& error, std::ostream& err
 }
 
 // Writes the plan to standard output or the output file; a write that fails is an error, never a
-// success.
+// success, and leaves an output file as it was.
 int write(const Options& options, const Plan& plan, const Job& job, std::ostream& out, std::ostream& err) {
     if (options.output.empty()) {
         write_plan(options.format, plan, job, options.file, out);
@@ -32,13 +32,10 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
         err << "cutopt: standard output: cannot write: " << std::strerror(errno) << '\n';
         return 1;
     }
-    std::ofstream file(options.output, std::ios::binary);
-    if (file) write_plan(options.format, plan, job, options.file, file);
-    if (!file.flush()) {
-        err << "cutopt: " << options.output << ": cannot write: " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    return 0;
+    const auto failed = write_whole_file(options.output, [&](std::ostream& file) { write_plan(options.format, plan, job, options.file, file); });
+    if (!failed) return 0;
+    err << "cutopt: " << options.output << ": cannot write: " << *failed << '\n';
+    return 1;
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
@@ -71,6 +68,10 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
     if (options.version) {
         out << "cutopt 1.0\n";
         return 0;
+    }
+    if (!options.output.empty() && same_file(options.output, options.file)) {
+        err << "cutopt: the output file " << options.output << " is the data file\nTry 'cutopt --help' for more information.\n";
+        return 2;
     }
     try {
         return plan_file(options, out, err);

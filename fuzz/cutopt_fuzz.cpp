@@ -1,6 +1,7 @@
 // The whole cutopt run on the fuzzer's bytes, as a standard-length file, a remnant file and a CSV
 // job file, with a short time limit: reading, planning (the solvers included) and every report
-// format, with and without trimmed ends and kept offcuts.
+// format, with and without trimmed ends and kept offcuts. Every plan is checked against the
+// promises a plan keeps, so that a wrong plan stops the fuzzer as a crash does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +9,18 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <new>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
 
 #include "discard_buffer.h"
-#include "run.h"
+#include "job/job_reader.h"
+#include "options.h"
+#include "plan_check.h"
+#include "report/report.h"
+#include "solve/engine.h"
 
 namespace {
 
@@ -31,11 +38,27 @@ void write_scratch(const std::string& path, const std::uint8_t* data, std::size_
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-void run(std::vector<std::string> arguments) {
+// As the command runs it, with the plan checked between planning and writing.
+void run(const std::vector<std::string>& arguments) {
+    const auto parsed = cutopt::parse_options(arguments);
+    if (!std::holds_alternative<cutopt::Options>(parsed)) __builtin_trap();
+    const cutopt::Options& options = std::get<cutopt::Options>(parsed);
+    const auto read = cutopt::read_job(options);
+    if (!std::holds_alternative<cutopt::Job>(read)) return;
+    const cutopt::Job& job = std::get<cutopt::Job>(read);
+    cutopt::Plan plan;
+    try {
+        plan = cutopt::make_plan(job, options.time_limit);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (const auto fault = cutopt::plan_fault(job, plan)) {
+        std::fprintf(stderr, "cutopt plan fault: %s\n", fault->c_str());
+        __builtin_trap();
+    }
     DiscardBuffer buffer;
-    std::ostream out(&buffer), err(&buffer);
-    const int status = cutopt::cutopt_run(arguments, out, err);
-    if (status != 0 && status != 1) __builtin_trap();
+    std::ostream out(&buffer);
+    cutopt::write_plan(options.format, plan, job, options.file, out);
 }
 
 }  // namespace

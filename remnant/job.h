@@ -10,13 +10,16 @@ namespace remnant {
 struct PieceType {
     int count = 0;
     float length = 0.0F;
+    std::size_t line = 0;  // of the data file
 };
 
 // The job as read from the data file, with both lists sorted longest first.
 // Every total is rounded to single precision when stored.
 struct Job {
     float kerf = 0.0F;
+    std::size_t kerf_line = 0;
     std::vector<float> remnants;
+    std::vector<std::size_t> remnant_lines;  // the data file's line of each remnant
     float largest_remnant = 0.0F;
     float total_remnant_length = 0.0F;
     std::vector<PieceType> pieces;

@@ -1,6 +1,7 @@
 #include "job_reader.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -69,7 +70,8 @@ std::variant<int, Stop> count_of(Fields& fields, std::string_view line) {
 
 class Reader {
 public:
-    std::optional<Stop> take(std::string_view line) {
+    std::optional<Stop> take(std::string_view line, std::size_t number) {
+        number_ = number;
         switch (section_) {
         case Section::kerf: return take_kerf(line);
         case Section::remnants: return take_remnant(line);
@@ -79,7 +81,17 @@ public:
     }
 
     Job finish() {
-        std::stable_sort(job_.remnants.begin(), job_.remnants.end(), std::greater<>());
+        std::vector<std::size_t> order(job_.remnants.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return job_.remnants[a] > job_.remnants[b]; });
+        std::vector<float> remnants;
+        std::vector<std::size_t> lines;
+        for (const std::size_t r : order) {
+            remnants.push_back(job_.remnants[r]);
+            lines.push_back(job_.remnant_lines[r]);
+        }
+        job_.remnants = std::move(remnants);
+        job_.remnant_lines = std::move(lines);
         std::stable_sort(job_.pieces.begin(), job_.pieces.end(),
                          [](const PieceType& a, const PieceType& b) { return a.length > b.length; });
         return std::move(job_);
@@ -90,6 +102,7 @@ private:
         const auto field = Fields(line).next(",;\n");
         if (!field) return missing_field(line);
         job_.kerf = to_length(*field);
+        job_.kerf_line = number_;
         section_ = Section::remnants;
         return std::nullopt;
     }
@@ -110,6 +123,7 @@ private:
         for (int i = 0; i < n; ++i) {
             job_.total_remnant_length = add_rounded(job_.total_remnant_length, length);
             job_.remnants.push_back(length);
+            job_.remnant_lines.push_back(number_);
             if (job_.remnants.size() > max_items) return too_many_items();
         }
         return std::nullopt;
@@ -121,7 +135,7 @@ private:
         if (const auto* stop = std::get_if<Stop>(&count)) return *stop;
         const auto length_field = fields.next(";\n");
         if (!length_field) return missing_field(line);
-        const PieceType piece{std::get<int>(count), to_length(*length_field)};
+        const PieceType piece{std::get<int>(count), to_length(*length_field), number_};
         const long double n = piece.count;
         job_.pieces.push_back(piece);
         job_.total_piece_count += piece.count;
@@ -133,6 +147,7 @@ private:
     }
 
     Section section_ = Section::kerf;
+    std::size_t number_ = 0;  // the line being read
     Job job_;
 };
 
@@ -146,7 +161,7 @@ std::variant<Job, Stop> read_remnant_file(ByteSource& file) {
             const std::string_view line = trim(*piece);
             if (line.find("ENDOFDATA") != std::string_view::npos) break;
             if (line.empty() || line.front() == ';') continue;
-            if (auto stop = reader.take(line)) {
+            if (auto stop = reader.take(line, lines.line_number())) {
                 stop->line = lines.line_number();
                 return *std::move(stop);
             }

@@ -4,6 +4,7 @@
 // on standard error whenever it is not 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -326,5 +327,63 @@ TEST(CutoptOutOfMemory, EndsWithAMessage) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "cutopt: job.dat: the job does not fit in memory\n");
 }
+
+}  // namespace
+
+namespace {
+
+// An output file is written whole or left as it was: a write the file-size limit stops, a
+// directory in its place, or the data file named as the output.
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> command;  // run in a folder holding job.dat and plan.json
+    bool plan_is_a_folder;
+    int status;
+    std::string err;
+    std::string plan_after;            // plan.json's content after the run ("" for a folder)
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string previous_plan = "a plan written before\n";
+const std::string small_job = "10\n1,5\n2,3\n";
+
+class CutoptOutputFile : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(CutoptOutputFile, IsWrittenWholeOrLeftAsItWas) {
+    const OutputCase& c = GetParam();
+    char name[] = "/tmp/hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    write_file(dir / "job.dat", small_job, 0, "", "");
+    if (c.plan_is_a_folder) fs::create_directory(dir / "plan.json");
+    else write_file(dir / "plan.json", previous_plan, 0, "", "");
+    const Finished run = run_in(dir, c.command);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::string plan = c.plan_is_a_folder ? "" : contents(dir / "plan.json");
+    const std::string job = contents(dir / "job.dat");
+    fs::remove_all(dir);
+
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(plan.substr(0, c.plan_after.size()), c.plan_after);
+    EXPECT_EQ(job, small_job);
+    EXPECT_EQ(names, (std::vector<std::string>{".stderr", ".stdout", "job.dat", "plan.json"})) << "a temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cutopt, CutoptOutputFile,
+    ::testing::Values(
+        OutputCase{"written", {CUTOPT_PATH, "--format=json", "-o", "plan.json", "job.dat"}, false, 0, "", "{\n  \"file\": \"job.dat\""},
+        OutputCase{"file_size_limit",
+                   {"/usr/bin/prlimit", "--fsize=100", CUTOPT_PATH, "--format=json", "-o", "plan.json", "job.dat"}, false, 1,
+                   "cutopt: plan.json: cannot write: File too large\n", previous_plan},
+        OutputCase{"a_folder", {CUTOPT_PATH, "-o", "plan.json", "job.dat"}, true, 1,
+                   "cutopt: plan.json: cannot write: Is a directory\n", ""},
+        OutputCase{"the_data_file", {CUTOPT_PATH, "-o", "./job.dat", "job.dat"}, false, 2,
+                   "cutopt: the output file ./job.dat is the data file\nTry 'cutopt --help' for more information.\n", previous_plan}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

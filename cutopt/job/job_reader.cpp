@@ -93,12 +93,12 @@ std::variant<Job, DataError> read_remnants(const Options& options) {
     Job job;
     job.remnants = true;
     const auto kerf = thousandths(data.kerf);
-    if (!kerf) return DataError{0, std::string("the kerf ") + length_range};
+    if (!kerf) return DataError{data.kerf_line, std::string("the kerf ") + length_range};
     job.kerf = *kerf;
     Counts remnants;
-    for (const float length : data.remnants) {
-        const auto rounded = thousandths(length);
-        if (!rounded) return DataError{0, std::string("a remnant length ") + length_range};
+    for (std::size_t r = 0; r < data.remnants.size(); ++r) {
+        const auto rounded = thousandths(data.remnants[r]);
+        if (!rounded) return DataError{data.remnant_lines[r], std::string("a remnant length ") + length_range};
         if (*rounded > 0) ++remnants[*rounded];
     }
     for (const auto& [length, count] : remnants) job.stock.push_back({Source::remnant, length, count, 0, false});
@@ -106,7 +106,7 @@ std::variant<Job, DataError> read_remnants(const Options& options) {
     for (const auto& type : data.pieces) {
         if (type.count <= 0) continue;
         const auto rounded = thousandths(type.length);
-        if (!rounded) return DataError{0, std::string("a piece length ") + length_range};
+        if (!rounded) return DataError{type.line, std::string("a piece length ") + length_range};
         pieces[*rounded] += static_cast<std::uint64_t>(type.count);
     }
     job.pieces = grouped(pieces);

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <string_view>
+
 #include "units.h"
 
 namespace cutopt {
@@ -7,12 +9,14 @@ namespace cutopt {
 namespace {
 
 // A field as a spreadsheet reads it back: quoted when it holds a comma, a quote or blanks at
-// either end.
+// either end. Text a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a
+// carriage return) is quoted behind a single quote, so that it reads as text.
 std::string field(const std::string& text) {
-    const bool plain = text.find_first_of(",\"") == std::string::npos &&
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const bool plain = !formula && text.find_first_of(",\"") == std::string::npos &&
                        (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '\t' && text.back() != '\t'));
     if (plain) return text;
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + '"';
 }

@@ -4,6 +4,7 @@
 
 #include "plan_figures.h"
 #include "units.h"
+#include "../utf8.h"
 
 namespace cutopt {
 
@@ -11,7 +12,7 @@ namespace {
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : valid_utf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;

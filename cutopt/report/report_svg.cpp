@@ -5,6 +5,7 @@
 
 #include "plan_figures.h"
 #include "units.h"
+#include "../utf8.h"
 
 namespace cutopt {
 
@@ -18,7 +19,7 @@ constexpr double top = 46.0;
 
 std::string xml(const std::string& text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : valid_utf8(text)) {
         if (c == '&') out += "&amp;";
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";

@@ -100,27 +100,19 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
     return plan;
 }
 
-// Pieces of no length ride along on one stock length that is cut anyway; with none, on a length
-// of the first kind to buy (which it returns), or else they are left over.
-std::optional<std::size_t> carry_riders(const Job& job, const Items& items, std::vector<Cut>& cuts,
-                                        std::vector<PieceRun>& unplaced) {
-    if (items.riders == 0) return std::nullopt;
-    const std::size_t rider_type = items.items.size();
-    std::optional<std::size_t> bought;
+// Pieces of no length ride along on one stock length that is cut anyway; with none, they are
+// left over: no stock length is cut for them alone.
+void carry_riders(const Items& items, std::vector<Cut>& cuts, std::vector<PieceRun>& unplaced) {
+    if (items.riders == 0) return;
     if (cuts.empty()) {
-        const auto kind = std::ranges::find_if(job.stock, [](const StockKind& k) { return !k.available; });
-        if (kind == job.stock.end()) {
-            unplaced.push_back({0, items.riders});
-            return std::nullopt;
-        }
-        bought = static_cast<std::size_t>(kind - job.stock.begin());
-        cuts.push_back({*bought, {}, 1});
-    } else if (cuts.front().times > 1) {
+        unplaced.push_back({0, items.riders});
+        return;
+    }
+    if (cuts.front().times > 1) {
         --cuts.front().times;
         cuts.insert(cuts.begin(), Cut{cuts.front().stock, cuts.front().pieces, 1});
     }
-    cuts.front().pieces.push_back({rider_type, items.riders});
-    return bought;
+    cuts.front().pieces.push_back({items.items.size(), items.riders});
 }
 
 std::vector<StockCut> stock_cuts(const Job& job, const Items& items, const std::vector<Cut>& cuts) {
@@ -186,7 +178,7 @@ Plan make_plan(const Job& job, double time_limit_s) {
     }
     Plan plan;
     plan.unplaced = left_over(job, items, solved.cuts);
-    const auto carrier = carry_riders(job, items, solved.cuts, plan.unplaced);
+    carry_riders(items, solved.cuts, plan.unplaced);
     std::ranges::sort(plan.unplaced, std::greater<>(), &PieceRun::length);
     for (std::size_t s = 0; s < stages.size(); ++s) {
         Objective objective = stages[s].first;
@@ -194,18 +186,6 @@ Plan make_plan(const Job& job, double time_limit_s) {
         objective.bound = solved.stages[s].bound;
         objective.proven = solved.stages[s].proven;
         plan.objectives.push_back(std::move(objective));
-    }
-    if (carrier && !stages.empty()) {
-        // A length bought only to carry pieces of no length costs like any other, and some
-        // length must be: the cheapest is the bound.
-        Objective& first = plan.objectives.front();
-        first.value += stages.front().second.kind_cost[*carrier];
-        std::uint64_t cheapest = first.value;
-        for (std::size_t k = 0; k < job.stock.size(); ++k) {
-            if (!job.stock[k].available) cheapest = std::min(cheapest, stages.front().second.kind_cost[k]);
-        }
-        first.bound = cheapest;
-        first.proven = first.bound == first.value;
     }
     plan.cuts = stock_cuts(job, items, solved.cuts);
     if (job.keep) {

@@ -74,7 +74,8 @@ std::optional<std::pair<StockCut, StockCut>> better_pair(const StockCut& a, cons
     std::optional<std::uint64_t> chosen;
     for (const auto& entry : loads) {
         const std::uint64_t load = entry.first;
-        if (total - load > cap_b) continue;
+        // Each length keeps a piece: a length cut into nothing would be cut for no reason.
+        if (load == 0 || load == total || total - load > cap_b) continue;
         const auto score = pair_score(cap_a - load, cap_b - (total - load), job);
         if (score > best) {
             best = score;

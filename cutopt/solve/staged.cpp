@@ -6,6 +6,7 @@
 #include <set>
 
 #include "greedy.h"
+#include "leftovers.h"
 #include "count_proof.h"
 #include "restricted_ip.h"
 #include "stock_lp.h"
@@ -47,30 +48,25 @@ std::uint64_t trivial_bound(const StagedProblem& problem, const Stage& stage) {
 // then the forced pieces left on the kinds to buy, cheapest per capacity first.
 std::vector<Cut> greedy_start(const StagedProblem& problem, std::vector<std::uint64_t>& demand,
                               std::vector<std::uint64_t> available, const Deadline& deadline) {
-    std::vector<std::size_t> counted, unlimited;
-    for (std::size_t k = 0; k < problem.kinds.size(); ++k) (problem.kinds[k].available ? counted : unlimited).push_back(k);
-    std::ranges::sort(counted, std::greater<>(), [&](std::size_t k) { return problem.kinds[k].capacity; });
+    std::vector<Cut> cuts = fill_counted(problem, demand, available, deadline);
+    std::vector<std::size_t> unlimited;
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        if (!problem.kinds[k].available) unlimited.push_back(k);
+    }
     const Stage& first = problem.stages.front();
     std::ranges::sort(unlimited, {}, [&](std::size_t k) {
         return static_cast<double>(first.kind_cost[k]) / static_cast<double>(problem.kinds[k].capacity);
     });
-    std::vector<Cut> cuts;
-    const auto fill = [&](std::size_t k, std::vector<std::uint64_t>& wanted, std::uint64_t most) {
-        for (Cut cut : fill_by_multiplicity(problem.items, wanted, problem.kinds[k].capacity, deadline, most)) {
-            cut.stock = k;
-            cuts.push_back(std::move(cut));
-        }
-    };
-    for (const std::size_t k : counted) {
-        const std::uint64_t before = lengths_of(cuts);
-        fill(k, demand, available[k]);
-        available[k] -= lengths_of(cuts) - before;
-    }
     std::vector<std::uint64_t> forced(demand.size(), 0);
     for (std::size_t i = 0; i < demand.size(); ++i) {
         if (problem.forced[i]) std::swap(forced[i], demand[i]);
     }
-    for (const std::size_t k : unlimited) fill(k, forced, std::numeric_limits<std::uint64_t>::max());
+    for (const std::size_t k : unlimited) {
+        for (Cut cut : fill_by_multiplicity(problem.items, forced, problem.kinds[k].capacity, deadline)) {
+            cut.stock = k;
+            cuts.push_back(std::move(cut));
+        }
+    }
     for (std::size_t i = 0; i < demand.size(); ++i) demand[i] += forced[i];
     return cuts;
 }
@@ -199,6 +195,14 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
             std::vector<Cut> candidate = rounded(problem, lp, share);
             if (valid(problem, candidate, held) && better(stage, candidate, best)) best = std::move(candidate);
         }
+        // A plan that leaves over a piece it could still place is improved at once, where that
+        // changes none of the stages held.
+        const auto place_leftovers = [&] {
+            std::vector<Cut> fuller = with_leftovers_placed(problem, best, share);
+            const bool kept = std::ranges::all_of(held, [&](const Held& h) { return stage_value(problem.stages[h.first], fuller) == h.second; });
+            if (kept && valid(problem, fuller, held) && better(stage, fuller, best)) best = std::move(fuller);
+        };
+        place_leftovers();
         // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.
@@ -227,6 +231,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
                 }
             }
         }
+        place_leftovers();
         const std::uint64_t value = stage_value(stage, best);
         result.value = value;
         result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);

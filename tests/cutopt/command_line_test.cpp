@@ -38,6 +38,10 @@ protected:
         write_whole("cutopt-bad-piece.dat", "10\n1,5\n1 ,3\n");
         write_whole("cutopt-bad-remnant.dat", "0.125\n2,96\n5,\n");
         write_whole("cutopt-good.dat", "10\n1,8\n1,6\n1,3\n1,1\n");
+        write_whole("cutopt-\xff.dat", "10\n1,8\n");
+        write_whole("cutopt-c1.csv", "kind,name,count,length,price\npiece,ok,1,2,\npiece,bad\xc2\x85name,1,1,\nstock,,unlimited,6,\n");
+        write_whole("cutopt-remnant-range.dat", "0.125\n1,50\n2,1e39\n0\n1,2\n");
+        write_whole("cutopt-piece-range.dat", "0.125\n1,50\n0\n1,2\n;\n3,-1\n");
     }
 };
 
@@ -90,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: cutopt-bad-remnant.dat:3: Missing field in data line: 5,\n"},
         CommandCase{{"--kerf", "0.5", "--", "cutopt-good.dat"}, 0, "cutopt-good.dat: standard length 10.000, kerf 0.500\n", ""},
         CommandCase{{"-o", "/nonexistent-dir/plan.txt", "cutopt-good.dat"}, 1, "",
-                    "cutopt: /nonexistent-dir/plan.txt: cannot write: No such file or directory\n"}));
+                    "cutopt: /nonexistent-dir/plan.txt: cannot write: No such file or directory\n"},
+        CommandCase{{"-o", "cutopt-good.dat", "./cutopt-good.dat"}, 2, "",
+                    "cutopt: the output file cutopt-good.dat is the data file\n" + try_help},
+        CommandCase{{"cutopt-c1.csv"}, 1, "", "cutopt: cutopt-c1.csv:3: a piece name holds a control character\n"},
+        CommandCase{{"--remnants", "cutopt-remnant-range.dat"}, 1, "",
+                    "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},
+        CommandCase{{"--remnants", "cutopt-piece-range.dat"}, 1, "",
+                    "cutopt: cutopt-piece-range.dat:6: a piece length must be at least 0 and below 4294967.296\n"},
+        CommandCase{{"--format=json", "cutopt-\xff.dat"}, 0, "{\n  \"file\": \"cutopt-\xef\xbf\xbd.dat\",", ""}));
+
+// A file name that is not UTF-8 reaches the SVG with its bad bytes replaced, so that the drawing
+// stays well-formed XML.
+TEST(CutoptCommandLineFileName, IsValidUtf8InTheDrawing) {
+    write_whole("cutopt-svg-\xff.dat", "10\n1,8\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(cutopt::cutopt_run(std::vector<std::string>{"--format=svg", "cutopt-svg-\xff.dat"}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("cutopt-svg-\xef\xbf\xbd.dat"), std::string::npos);
+    EXPECT_EQ(out.str().find('\xff'), std::string::npos);
+}
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "fewest_bins.h"
 #include "job/job_reader.h"
+#include "plan_check.h"
 #include "solve/engine.h"
 
 namespace {
@@ -59,6 +60,8 @@ void expect_named(const Job& job, const Plan& plan) {
 // counted; no counted kind cut more often than it is there; every objective within its bound,
 // and proven only at it.
 void expect_valid(const Job& job, const Plan& plan) {
+    const auto fault = cutopt::plan_fault(job, plan);
+    EXPECT_FALSE(fault) << *fault;
     std::map<std::uint64_t, std::uint64_t> seen;
     std::vector<std::uint64_t> used(job.stock.size(), 0);
     for (const auto& cut : plan.cuts) {
@@ -241,9 +244,17 @@ TEST(CutoptPlan, TrimmedEndsAndKeptOffcutsKeepEveryBoundHonest) {
     for (int run = 0; run < 300; ++run) {
         Job job = small_job(random, run);
         job.trim = between(random, 0, 2) * 250;
+        if (run % 5 == 4) job.kerf = between(random, 2, 8) * 1000;  // a saw that eats most of a length
+        const Plan without_keep = cutopt::make_plan(job, 10.0);
         if (run % 3 != 2) job.keep = between(random, 1, 6) * 500;
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
+        const auto unplaced = [](const Plan& p) {
+            std::uint64_t count = 0;
+            for (const auto& r : p.unplaced) count += r.count;
+            return count;
+        };
+        EXPECT_EQ(unplaced(plan), unplaced(without_keep)) << "run " << run;
         const Best best = exhaustive(job);
         std::vector<std::uint64_t> wanted;
         if (std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return !k.available; })) {
@@ -355,6 +366,45 @@ TEST(CutoptPlan, ARackWithLengthsToBuyIsProvenInFull) {
     expect_valid(job, plan);
     ASSERT_EQ(plan.objectives.size(), 3U);
     for (const auto& o : plan.objectives) EXPECT_TRUE(o.proven) << o.name << " " << o.value << " bound " << o.bound;
+}
+
+}  // namespace
+
+namespace {
+
+// Stock too long for the planner's tables (remnants of 3,000 to 9,000 at three decimals) and a
+// kerf of 958.351: whatever the search reaches, no piece is left over that still fits the room a
+// cut leaves or a counted length not cut.
+TEST(CutoptPlan, NoPieceLeftOverThatFits) {
+    std::mt19937 random(26);
+    for (int run = 0; run < 100; ++run) {
+        Job job;
+        job.remnants = true;
+        job.kerf = 958'351;
+        for (int r = static_cast<int>(between(random, 1, 4)); r > 0; --r) {
+            job.stock.push_back({Source::remnant, between(random, 3'000'000, 9'000'000), between(random, 1, 3), 0, false});
+        }
+        std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
+        std::vector<std::uint64_t> lengths;
+        for (int p = static_cast<int>(between(random, 1, 8)); p > 0; --p) {
+            const std::uint64_t length = between(random, 1'000, 4'000'000);
+            for (auto n = between(random, 1, 3); n > 0; --n) lengths.push_back(length);
+        }
+        group_pieces(job, lengths);
+        const Plan plan = cutopt::make_plan(job, 1.0);
+        expect_valid(job, plan);
+        std::vector<std::uint64_t> unused;
+        for (const auto& kind : job.stock) unused.push_back(*kind.available);
+        std::uint64_t most_room = 0;
+        for (const auto& cut : plan.cuts) {
+            unused[cut.kind] -= cut.times;
+            most_room = std::max(most_room, cutopt::drop_of(cut, job));
+        }
+        for (std::size_t k = 0; k < job.stock.size(); ++k) {
+            if (unused[k] > 0) most_room = std::max(most_room, job.stock[k].length);
+        }
+        for (const auto& left : plan.unplaced) EXPECT_GT(left.length + job.kerf, most_room) << "run " << run;
+    }
 }
 
 }  // namespace
