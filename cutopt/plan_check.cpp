@@ -41,7 +41,7 @@ std::optional<std::string> cut_fault(const Job& job, const StockCut& cut) {
         holds_something = holds_something || (run.count > 0 && run.length + job.kerf > 0);
     }
     if (!holds_something) return "a stock length cut into nothing";
-    if (load > capacity_of(job.stock[cut.kind], job.trim)) return "a stock length over-filled";
+    if (load > room_of(job.stock[cut.kind], job)) return "a stock length over-filled";
     return std::nullopt;
 }
 

@@ -12,8 +12,13 @@ std::uint64_t capacity_of(const StockKind& kind, std::uint64_t trim) {
     return kind.length > 2 * trim ? kind.length - 2 * trim : 0;
 }
 
-bool can_hold(const StockKind& kind, std::uint64_t trim, std::uint64_t size) {
-    return capacity_of(kind, trim) >= size && kind.available.value_or(1) > 0;
+std::uint64_t room_of(const StockKind& kind, const Job& job) {
+    const std::uint64_t capacity = capacity_of(kind, job.trim);
+    return capacity > 0 ? capacity + job.kerf : 0;
+}
+
+bool can_hold(const StockKind& kind, const Job& job, std::uint64_t size) {
+    return room_of(kind, job) >= size && kind.available.value_or(1) > 0;
 }
 
 }  // namespace cutopt

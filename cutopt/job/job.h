@@ -52,8 +52,14 @@ bool buys_by_count(const Job& job);
 // What a stock length of the kind holds once both ends are trimmed.
 std::uint64_t capacity_of(const StockKind& kind, std::uint64_t trim);
 
-// Whether a stock length of the kind, trimmed, holds a piece of this size, and there is one.
-bool can_hold(const StockKind& kind, std::uint64_t trim, std::uint64_t size);
+// What a stock length of the kind holds of pieces each counted with its kerf (their sizes): its
+// trimmed length and one kerf more, since a piece that ends at the length's end needs no cut
+// behind it. Sizes up to this fit exactly when the pieces fit; a length trimmed away holds none.
+std::uint64_t room_of(const StockKind& kind, const Job& job);
+
+// Whether a stock length of the kind, trimmed, holds a piece of this size (length and kerf), and
+// there is one.
+bool can_hold(const StockKind& kind, const Job& job, std::uint64_t size);
 
 // A data file that cannot be planned: where and why.
 struct DataError {

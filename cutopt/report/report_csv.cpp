@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "units.h"
@@ -38,8 +39,10 @@ void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
         const StockKind& kind = job.stock[cut.kind];
         const std::uint64_t drop = drop_of(cut, job);
         const std::string head = std::string(",") + source_name(kind.source) + ',' + units(kind.length) + ',';
-        const std::string tail = ',' + units(job.kerf) + ',' + units(drop) + ',';
+        const std::string tail = ',' + units(drop) + ',';
         const std::string end = ',' + units(job.trim) + ',' + (kept(drop, job) ? "1" : "0") + '\n';
+        // The last piece may end within a kerf of the trimmed end: the saw takes only what is left.
+        const std::uint64_t stop = job.trim + capacity_of(kind, job.trim);
         for (std::uint64_t t = 0; t < cut.times; ++t) {
             ++stock;
             std::uint64_t start = job.trim, piece = 0;
@@ -47,8 +50,10 @@ void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
                 const std::string length = ',' + units(run.length) + ',';
                 const std::string name = name_of(run, job);
                 for (std::uint64_t n = 0; n < run.count; ++n) {
-                    out << stock << head << ++piece << length << units(start) << tail << name << end;
-                    start += run.length + job.kerf;
+                    const std::uint64_t end_of_piece = start + run.length;
+                    const std::uint64_t kerf = std::min(job.kerf, stop - std::min(stop, end_of_piece));
+                    out << stock << head << ++piece << length << units(start) << ',' << units(kerf) << tail << name << end;
+                    start = end_of_piece + kerf;
                 }
             }
         }

@@ -96,7 +96,7 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
         out << (s == 0 ? "\n" : ",\n") << "    {\"stock\": " << s + 1 << ", \"kind\": \"" << source_name(kind.source)
             << "\", \"length\": " << units(kind.length) << ", \"count\": " << cut.times << ", \"pieces\": ";
         write_runs(cut.pieces, job, out);
-        out << ", \"kerf\": " << units(job.kerf * pieces_on(cut)) << ", \"drop\": " << units(drop)
+        out << ", \"kerf\": " << units(kerf_of(cut, job)) << ", \"drop\": " << units(drop)
             << ", \"kept\": " << (kept(drop, job) ? "true" : "false") << '}';
     }
     out << (plan.cuts.empty() ? "],\n" : "\n  ],\n") << "  \"unplaced\": ";

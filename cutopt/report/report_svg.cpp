@@ -60,8 +60,10 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
         << cut.times << " x " << units(kind.length)
         << (kind.source == Source::standard ? "" : kind.source == Source::remnant ? " R" : " B") << "</text>\n";
     const bool one_by_one = pieces_on(cut) <= most_pieces_drawn;
-    const double kerf = static_cast<double>(job.kerf) * scale;
+    const double kerf = static_cast<double>(job.kerf) * scale;  // between the pieces of a block
     const double trim = static_cast<double>(std::min(job.trim, kind.length / 2)) * scale;
+    const std::uint64_t capacity = capacity_of(kind, job.trim);
+    std::uint64_t at = 0;  // thousandths of the trimmed length cut so far
     double x = left;
     if (job.trim > 0) rect("trim", x, y, std::max(1.0, trim), "trim " + units(job.trim), out);
     x += trim;
@@ -74,9 +76,14 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
             rect("piece", x, y, width, text, out);
             label(x, width, y, text, out);
             x += width;
-            if (job.kerf > 0) {
-                rect("kerf", x, y, std::max(1.0, kerf), "", out);
-                x += kerf;
+            // Behind the last piece the saw takes what is left, up to a kerf.
+            at += run.length * pieces + job.kerf * (pieces - 1);
+            const std::uint64_t behind = std::min(job.kerf, capacity - std::min(capacity, at));
+            at += behind;
+            if (behind > 0) {
+                const double cut_width = static_cast<double>(behind) * scale;
+                rect("kerf", x, y, std::max(1.0, cut_width), "", out);
+                x += cut_width;
             }
         }
     }

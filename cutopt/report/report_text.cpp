@@ -105,7 +105,7 @@ void write_text(const Plan& plan, const Job& job, const std::string& file, std::
         const std::string label = stock_label(kind, job);
         out << cut.times << " x " << std::string(width - std::min(width, units(kind.length).size()), ' ') << label << ": "
             << runs_text(cut.pieces, job, " + ");
-        if (job.kerf > 0) out << ", kerf " << units(job.kerf * pieces_on(cut));
+        if (job.kerf > 0) out << ", kerf " << units(kerf_of(cut, job));
         if (job.trim > 0) out << ", trim " << units(2 * job.trim);
         const std::uint64_t drop = drop_of(cut, job);
         out << (kept(drop, job) ? ", offcut kept " : ", drop ") << units(drop) << "\n";

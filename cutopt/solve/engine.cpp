@@ -34,7 +34,7 @@ Items items_of(const Job& job) {
             out.riders += group.count;
             continue;
         }
-        const auto fits = [&](const StockKind& kind) { return can_hold(kind, job.trim, size); };
+        const auto fits = [&](const StockKind& kind) { return can_hold(kind, job, size); };
         if (std::ranges::none_of(job.stock, fits)) {
             out.unplaced.push_back({group.length, group.count});
             continue;
@@ -85,12 +85,12 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
     if (!one_kind_to_buy || items.items.empty()) {
         StagedProblem problem{items.items, items.forced, {}, {}};
-        for (const StockKind& kind : job.stock) problem.kinds.push_back({capacity_of(kind, job.trim), kind.available});
+        for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
         for (const auto& stage : stages) problem.stages.push_back(stage.second);
         return solve_staged(problem, deadline);
     }
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
-    Packing packing = pack_fewest(items.items, capacity_of(job.stock.front(), job.trim), time_limit_s);
+    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), time_limit_s);
     StagedPlan plan{std::move(packing.cuts), {}};
     plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven});
     for (std::size_t s = 1; s < stages.size(); ++s) {

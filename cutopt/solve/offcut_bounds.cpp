@@ -41,7 +41,7 @@ Totals totals_of(const Job& job, const Plan& plan) {
 }
 
 bool fits_some_kind(const Job& job, std::uint64_t length) {
-    return std::ranges::any_of(job.stock, [&](const StockKind& kind) { return can_hold(kind, job.trim, length + job.kerf); });
+    return std::ranges::any_of(job.stock, [&](const StockKind& kind) { return can_hold(kind, job, length + job.kerf); });
 }
 
 // The least the placed pieces take with their kerf: all of them when the plan leaves none that
@@ -65,14 +65,15 @@ std::uint64_t least_placed_size(const Job& job, const Plan& plan, const Totals& 
     return clamped(Wide{t.placed_length} + Wide{pieces} * job.kerf);
 }
 
-// The most the counted stock cut can hold, once trimmed: remnants of exactly the remnant length
-// this plan cuts, or that length at the best ratio of capacity to length.
-Wide most_counted_capacity(const Job& job, const Totals& t) {
+// The most the counted stock cut can hold of the pieces' sizes (trimmed, with the kerf the last
+// piece may leave out when `rooms`): remnants of exactly the remnant length this plan cuts, or that length at
+// the best ratio of room to length.
+Wide most_counted_capacity(const Job& job, const Totals& t, bool rooms) {
     std::vector<WeightedItem> remnants;
     Wide at_best_ratio = 0;
     for (const StockKind& kind : job.stock) {
         if (!kind.available || *kind.available == 0) continue;
-        const std::uint64_t capacity = capacity_of(kind, job.trim);
+        const std::uint64_t capacity = rooms ? room_of(kind, job) : capacity_of(kind, job.trim);
         remnants.push_back({kind.length, capacity, kind.available});
         at_best_ratio = std::max(at_best_ratio, Wide{t.remnant_length} * capacity / kind.length);
     }
@@ -80,15 +81,15 @@ Wide most_counted_capacity(const Job& job, const Totals& t) {
     return exact ? Wide{*exact} : at_best_ratio;
 }
 
-// The most the stock bought can hold, once trimmed: as many lengths, or lengths of exactly this
+// The most the stock bought can hold of the pieces' sizes (with that kerf when `rooms`): as many lengths, or lengths of exactly this
 // plan's price, or that price at the best ratio of capacity to price; with a kind to be had for
 // nothing, a length per piece.
-Wide most_bought_capacity(const Job& job, const Totals& t) {
+Wide most_bought_capacity(const Job& job, const Totals& t, bool rooms) {
     std::vector<WeightedItem> kinds;
     Wide at_best_ratio = 0;
     for (const StockKind& kind : job.stock) {
         if (kind.available) continue;
-        const std::uint64_t capacity = capacity_of(kind, job.trim);
+        const std::uint64_t capacity = rooms ? room_of(kind, job) : capacity_of(kind, job.trim);
         if (buys_by_count(job)) return Wide{t.lengths_bought} * capacity;
         if (kind.price == 0) {
             std::uint64_t pieces = 0;
@@ -102,9 +103,14 @@ Wide most_bought_capacity(const Job& job, const Totals& t) {
     return exact ? Wide{*exact} : at_best_ratio;
 }
 
-// Whether some stock length could be cut with no drop at all; true when that is too much work
+// Whether the pieces of some stock length could take, with their kerf, a total from `past`
+// beyond its trimmed length up to one kerf beyond it: with `past` 0, a length cut with no drop at
+// all; with 1, a last piece that ends within a kerf of the end. True when that is too much work
 // to rule out.
-bool some_length_fills_exactly(const Job& job) {
+bool some_length_ends_within_kerf(const Job& job, std::uint64_t past) {
+    constexpr std::uint64_t most_totals = 16;
+    if (past > job.kerf) return false;
+    if (job.kerf - past >= most_totals) return true;
     std::vector<WeightedItem> sizes;
     for (const PieceGroup& group : job.pieces) {
         if (group.length + job.kerf > 0) sizes.push_back({group.length + job.kerf, 0, group.count});
@@ -112,7 +118,11 @@ bool some_length_fills_exactly(const Job& job) {
     return std::ranges::any_of(job.stock, [&](const StockKind& kind) {
         const std::uint64_t capacity = capacity_of(kind, job.trim);
         if (kind.available.value_or(1) == 0 || capacity == 0) return false;
-        return !table_fits(capacity, sizes) || most_value_at(capacity, sizes).has_value();
+        if (!table_fits(capacity + job.kerf, sizes)) return true;
+        for (std::uint64_t total = capacity + past; total <= capacity + job.kerf; ++total) {
+            if (most_value_at(total, sizes)) return true;
+        }
+        return false;
     });
 }
 
@@ -149,15 +159,20 @@ std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
     for (const PieceGroup& group : job.pieces) shortest = std::min(shortest, group.length + job.kerf);
     for (const StockKind& kind : job.stock) longest_drop = std::max(longest_drop, capacity_of(kind, job.trim));
     longest_drop -= std::min(longest_drop, shortest == most ? 0 : shortest);
-    const std::uint64_t capacity = clamped(most_counted_capacity(job, t) + most_bought_capacity(job, t));
-    const std::uint64_t size = least_placed_size(job, plan, t);
+    // Where no last piece can end within a kerf of a length's end, every stock length holds its
+    // pieces with all their kerf, and the drops are the capacities less the sizes. Otherwise a
+    // length may take one kerf past its capacity; a kept offcut lies behind a last piece that took
+    // its kerf in full, so the rooms less the sizes count one kerf too many at least.
+    const bool rooms = some_length_ends_within_kerf(job, 1);
+    const std::uint64_t capacity = clamped(most_counted_capacity(job, t, rooms) + most_bought_capacity(job, t, rooms));
+    const std::uint64_t size = clamped(Wide{least_placed_size(job, plan, t)} + (rooms ? job.kerf : 0));
     length.bound = capacity > size ? capacity - size : 0;
     if (length.bound < *job.keep) length.bound = 0;  // no drop can be kept
     length.bound = std::max(length.bound, length.value);
     length.proven = length.value == length.bound;
     count.bound = length.value == 0 || longest_drop == 0 ? 0 : (length.value + longest_drop - 1) / longest_drop;
     // All the drop kept and none can be nothing: every stock length cut leaves an offcut.
-    if (length.proven && length.value > 0 && !some_length_fills_exactly(job)) {
+    if (length.proven && length.value > 0 && !some_length_ends_within_kerf(job, 0)) {
         count.bound = std::max(count.bound, fewest_lengths(job, t));
     }
     count.bound = std::min(count.bound, count.value);

@@ -64,19 +64,21 @@ std::vector<PieceRun> pooled(const StockCut& a, const StockCut& b) {
 
 // A better split of one length of a and one of b, if there is one.
 std::optional<std::pair<StockCut, StockCut>> better_pair(const StockCut& a, const StockCut& b, const Job& job) {
+    // Rooms hold the pieces with their kerf; drops are what is left of the trimmed lengths.
+    const std::uint64_t room_a = room_of(job.stock[a.kind], job), room_b = room_of(job.stock[b.kind], job);
     const std::uint64_t cap_a = capacity_of(job.stock[a.kind], job.trim), cap_b = capacity_of(job.stock[b.kind], job.trim);
     const std::uint64_t drop_a = drop_of(a, job), drop_b = drop_of(b, job);
     if (std::min(drop_a, drop_b) == 0) return std::nullopt;  // gathered already
     const std::vector<PieceRun> pool = pooled(a, b);
     const std::uint64_t total = load_of(pool, job.kerf);
-    const auto loads = reachable_loads(pool, cap_a, job.kerf);
+    const auto loads = reachable_loads(pool, room_a, job.kerf);
     auto best = pair_score(drop_a, drop_b, job);
     std::optional<std::uint64_t> chosen;
     for (const auto& entry : loads) {
         const std::uint64_t load = entry.first;
         // Each length keeps a piece: a length cut into nothing would be cut for no reason.
-        if (load == 0 || load == total || total - load > cap_b) continue;
-        const auto score = pair_score(cap_a - load, cap_b - (total - load), job);
+        if (load == 0 || load == total || total - load > room_b) continue;
+        const auto score = pair_score(drop_left(cap_a, load), drop_left(cap_b, total - load), job);
         if (score > best) {
             best = score;
             chosen = load;

@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include <algorithm>
+
 namespace cutopt {
 
 std::uint64_t pieces_on(const StockCut& cut) {
@@ -14,12 +16,15 @@ std::uint64_t load_of(const std::vector<PieceRun>& pieces, std::uint64_t kerf) {
     return load;
 }
 
-std::uint64_t drop_of(const StockCut& cut, std::uint64_t capacity, std::uint64_t kerf) {
-    return capacity - load_of(cut.pieces, kerf);
-}
+std::uint64_t drop_left(std::uint64_t capacity, std::uint64_t sizes) { return capacity - std::min(capacity, sizes); }
 
 std::uint64_t drop_of(const StockCut& cut, const Job& job) {
-    return drop_of(cut, capacity_of(job.stock[cut.kind], job.trim), job.kerf);
+    return drop_left(capacity_of(job.stock[cut.kind], job.trim), load_of(cut.pieces, job.kerf));
+}
+
+std::uint64_t kerf_of(const StockCut& cut, const Job& job) {
+    const std::uint64_t sizes = load_of(cut.pieces, job.kerf), capacity = capacity_of(job.stock[cut.kind], job.trim);
+    return job.kerf * pieces_on(cut) - (sizes > capacity ? sizes - capacity : 0);
 }
 
 bool kept(std::uint64_t drop, const Job& job) {

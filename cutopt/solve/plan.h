@@ -58,11 +58,17 @@ std::uint64_t pieces_on(const StockCut& cut);
 // What the pieces take of a stock length, each with its kerf.
 std::uint64_t load_of(const std::vector<PieceRun>& pieces, std::uint64_t kerf);
 
-// What is left of one stock length of the given capacity after the cut's pieces and their kerf.
-std::uint64_t drop_of(const StockCut& cut, std::uint64_t capacity, std::uint64_t kerf);
+// What is left of a stock length of the given capacity after pieces of the given sizes (lengths
+// with their kerf): nothing when the last piece ends within a kerf of the end, as the saw then
+// takes the rest.
+std::uint64_t drop_left(std::uint64_t capacity, std::uint64_t sizes);
 
 // The drop of one stock length of the cut in the job, after its trim.
 std::uint64_t drop_of(const StockCut& cut, const Job& job);
+
+// The kerf one stock length of the cut takes: a kerf behind every piece, less what the length
+// lacks behind the last.
+std::uint64_t kerf_of(const StockCut& cut, const Job& job);
 
 // Whether the job keeps a drop this long as an offcut rather than waste.
 bool kept(std::uint64_t drop, const Job& job);

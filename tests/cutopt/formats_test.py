@@ -49,8 +49,10 @@ def check(args):
     from_json = Counter()
     for stock in plan["stocks"]:
         pieces = [(run["name"] or "", run["length"]) for run in stock["pieces"] for _ in range(run["count"])]
-        used = sum(length for _, length in pieces) + kerf * len(pieces) + stock["drop"] + 2 * trim
-        if abs(used - stock["length"]) > 1e-6 or abs(stock["kerf"] - kerf * len(pieces)) > 1e-6:
+        # The last piece may end within a kerf of the trimmed end: the saw takes only what is left.
+        used = sum(length for _, length in pieces) + stock["kerf"] + stock["drop"] + 2 * trim
+        kerf_taken_ok = kerf * (len(pieces) - 1) - 1e-6 <= stock["kerf"] <= kerf * len(pieces) + 1e-6
+        if abs(used - stock["length"]) > 1e-6 or not kerf_taken_ok:
             failures.append(f"{args}: stock {stock['stock']} does not add up")
         kept = plan["keep"] is not None and stock["drop"] > 0 and stock["drop"] >= plan["keep"] - 1e-9
         if kept != stock["kept"]:

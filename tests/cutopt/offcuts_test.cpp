@@ -44,10 +44,10 @@ TEST(CutoptOffcuts, KeepEveryStockLengthAndPiece) {
         job.stock.push_back({job.remnants ? Source::remnant : Source::bought, stock, std::nullopt, stock, false});
         if (job.remnants) job.stock.front().available = 12;
         Plan plan;
-        const std::uint64_t capacity = cutopt::capacity_of(job.stock.front(), job.trim);
+        const std::uint64_t room = cutopt::room_of(job.stock.front(), job);
         for (int p = static_cast<int>(between(random, 2, 8)); p > 0; --p) {
             const std::uint64_t length = between(random, 0, 6) * 500;
-            if (length + job.kerf == 0 || length + job.kerf > capacity) continue;
+            if (length + job.kerf == 0 || length + job.kerf > room) continue;
             job.pieces.push_back({length, 1});
             plan.cuts.push_back({0, 1, {{length, 1}}});
         }

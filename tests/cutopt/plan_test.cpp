@@ -73,8 +73,8 @@ void expect_valid(const Job& job, const Plan& plan) {
             seen[run.length] += run.count * cut.times;
         }
         const std::uint64_t capacity = cutopt::capacity_of(job.stock[cut.kind], job.trim);
-        EXPECT_LE(load, capacity);
-        EXPECT_EQ(cutopt::drop_of(cut, job), capacity - load);
+        EXPECT_LE(load, cutopt::room_of(job.stock[cut.kind], job));
+        EXPECT_EQ(cutopt::drop_of(cut, job), load > capacity ? 0 : capacity - load);
         used[cut.kind] += cut.times;
     }
     for (const auto& run : plan.unplaced) seen[run.length] += run.count;
@@ -106,14 +106,14 @@ TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
         for (int i = std::uniform_int_distribution<int>(0, 10)(random); i > 0; --i) {
             const std::uint64_t length = std::uniform_int_distribution<std::uint64_t>(1, 12)(random) * 1000;
             lengths.push_back(length);
-            if (length + job.kerf <= standard) sizes.push_back(length + job.kerf);
+            if (length <= standard) sizes.push_back(length + job.kerf);  // the last piece needs no kerf behind it
         }
         group_pieces(job, lengths);
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
         ASSERT_EQ(plan.objectives.size(), 1U);
         EXPECT_TRUE(plan.objectives[0].proven);
-        EXPECT_EQ(plan.objectives[0].value, cutopt_test::fewest_bins(sizes, standard)) << "run " << run;
+        EXPECT_EQ(plan.objectives[0].value, cutopt_test::fewest_bins(sizes, standard + job.kerf)) << "run " << run;
     }
 }
 
@@ -140,7 +140,10 @@ Best exhaustive(const Job& job) {
         for (std::uint64_t c = 0; c < copies; ++c) bins.push_back({k});
     }
     const bool by_count = cutopt::buys_by_count(job);
+    // Pieces with their kerf fit a length up to one kerf past its trimmed end: the last needs no
+    // cut behind it.
     const auto capacity = [&](const StockKind& kind) { return cutopt::capacity_of(kind, job.trim); };
+    const auto room = [&](const StockKind& kind) { return cutopt::room_of(kind, job); };
     std::vector<std::size_t> to(pieces.size(), 0);  // bins.size() means "not placed"
     Best best;
     bool any = false;
@@ -152,11 +155,11 @@ Best exhaustive(const Job& job) {
             const std::uint64_t size = pieces[p] + job.kerf;
             if (to[p] == bins.size()) {
                 ok = std::none_of(job.stock.begin(), job.stock.end(),
-                                  [&](const StockKind& k) { return !k.available && size <= capacity(k); });
+                                  [&](const StockKind& k) { return !k.available && size <= room(k); });
                 continue;
             }
             fill[to[p]] += size;
-            ok = fill[to[p]] <= capacity(job.stock[bins[to[p]].kind]);
+            ok = fill[to[p]] <= room(job.stock[bins[to[p]].kind]);
             here.placed += pieces[p];
         }
         if (ok) {
@@ -165,7 +168,7 @@ Best exhaustive(const Job& job) {
                 const StockKind& kind = job.stock[bins[b].kind];
                 if (kind.available) here.remnant_cut += kind.length;
                 else here.price += by_count ? 1 : kind.price;
-                const std::uint64_t drop = capacity(kind) - fill[b];
+                const std::uint64_t drop = cutopt::drop_left(capacity(kind), fill[b]);
                 if (job.keep && drop > 0 && drop >= *job.keep) {
                     here.kept += drop;
                     ++here.offcuts;
