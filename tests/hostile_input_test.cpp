@@ -269,7 +269,7 @@ const std::vector<CutoptCase>& cutopt_cases() {
          1, "", "cutopt: job.csv:2: the row is longer than 1000 characters\n"},
         {"csv_fifo_without_writer", {limit, "job.csv"},
          [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "job.csv").c_str(), 0600), 0); }, 1, "",
-         "cutopt: job.csv:1: the first row must be the header kind,name,count,length,price\n"},
+         "cutopt: job.csv:1: the first row must be a header naming the columns kind, name, count and length (price may follow)\n"},
         {"csv_hundred_thousand_long_names", {limit, "--keep=1", "job.csv"},
          [](const fs::path& d) { write_long_names(d / "job.csv"); }, 0, "By piece:\n", ""},
         {"keep_with_sixty_five_million_pieces_of_no_length", {limit, "--keep=1", "job.dat"},

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "csv_header.h"
 #include "csv_row.h"
 #include "piece_name.h"
+#include "../utf8.h"
 
 namespace cutopt {
 
@@ -21,11 +23,21 @@ namespace {
 constexpr std::size_t longest_row = 1000;
 constexpr std::size_t most_rows = 100000;
 constexpr std::uint64_t length_limit = std::uint64_t{1} << 32;
-constexpr std::array<std::string_view, 5> header = {"kind", "name", "count", "length", "price"};
-
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A value as a message quotes it: control bytes as '?', bytes that are not UTF-8 replaced, and
+// cut short past 40 bytes.
+std::string found(std::string_view value) {
+    constexpr std::size_t longest_quote = 40;
+    const bool cut = value.size() > longest_quote;
+    std::string text = valid_utf8(value.substr(0, longest_quote));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return " (found \"" + text + (cut ? "...\")" : "\")");
 }
 
 // A whole number below 2^32: digits only, no sign.
@@ -34,6 +46,16 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value >= length_limit) return std::nullopt;
     return value;
+}
+
+// A count: a whole number, which a spreadsheet may write with a fraction of zeros ("4.0").
+std::optional<std::uint64_t> count_value(std::string_view text) {
+    const std::size_t mark = text.find('.');
+    if (mark != std::string_view::npos) {
+        if (text.substr(mark + 1).find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+        text = text.substr(0, mark);
+    }
+    return whole_number(text);
 }
 
 // A decimal with at most three places, as whole thousandths below 2^32.
@@ -58,29 +80,44 @@ std::string long_row_message() {
 
 const char* const length_rule = "a number above 0 with at most three decimals, below 4294967.296";
 
+// A row's fields by the columns the job reads; a column the header does not name is empty.
+using Fields = std::array<std::string, column_count>;
+
+std::string& at(Fields& fields, Column column) { return fields[static_cast<std::size_t>(column)]; }
+
 class Reader {
 public:
-    std::optional<DataError> row(std::size_t line, std::string_view text) {
+    // A row of the file, and whether a line break ended it (a quote open at its end then means a
+    // cell that runs onto the next line).
+    std::optional<DataError> row(std::size_t line, std::string_view text, bool line_ended) {
         if (text.size() > longest_row) return DataError{line, long_row_message()};
-        if (text.find_first_not_of(", \t") == std::string_view::npos) return std::nullopt;  // a blank row
-        auto split = split_csv_row(text);
-        if (const auto* error = std::get_if<RowError>(&split)) return DataError{line, error->message};
-        auto& fields = std::get<std::vector<std::string>>(split);
-        if (std::ranges::all_of(fields, &std::string::empty)) return std::nullopt;
-        if (!header_seen_) return read_header(line, fields);
-        if (++rows_ > most_rows) return DataError{line, "more than " + std::to_string(most_rows) + " rows"};
-        if (fields.size() == 4) fields.emplace_back();
-        if (fields.size() != 5) {
-            return DataError{line, "expected 5 fields (kind,name,count,length,price), found " + std::to_string(fields.size())};
+        if (!layout_) return header(line, text);
+        const std::string blanks = std::string(1, layout_->separator) + " \t";
+        if (text.find_first_not_of(blanks) == std::string_view::npos) return std::nullopt;  // a blank row
+        auto split = split_csv_row(text, layout_->separator);
+        if (const auto* error = std::get_if<RowError>(&split)) {
+            if (error->open_quote && line_ended) return DataError{line, "a quoted cell runs onto the next line: a cell cannot hold a line break"};
+            return DataError{line, error->message};
         }
-        const std::string kind = lower(fields[0]);
+        auto& cells = std::get<std::vector<std::string>>(split);
+        if (std::ranges::all_of(cells, &std::string::empty)) return std::nullopt;
+        if (++rows_ > most_rows) return DataError{line, "more than " + std::to_string(most_rows) + " rows"};
+        Fields fields;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c >= layout_->fields.size()) {
+                if (cells[c].empty()) continue;  // a spreadsheet's trailing empty columns
+                return DataError{line, "the row has more fields than the header names" + found(cells[c])};
+            }
+            if (layout_->fields[c]) at(fields, *layout_->fields[c]) = std::move(cells[c]);
+        }
+        const std::string kind = lower(at(fields, Column::kind));
         if (kind == "piece") return piece(line, fields);
         if (kind == "stock") return stock(line, fields);
-        return DataError{line, "the kind must be piece or stock"};
+        return DataError{line, "the kind must be piece or stock" + found(at(fields, Column::kind))};
     }
 
     std::variant<Job, DataError> finish() {
-        if (!header_seen_) return DataError{1, header_message()};
+        if (!layout_) return DataError{1, header_message()};
         Job job;
         job.csv = true;
         for (const auto& [length, count] : rack_) job.stock.push_back({Source::remnant, length, count, 0, false});
@@ -97,53 +134,69 @@ public:
 
 private:
     static std::string header_message() {
-        return "the first row must be the header kind,name,count,length,price";
+        return "the first row must be a header naming the columns kind, name, count and length (price may follow)";
     }
 
-    std::optional<DataError> read_header(std::size_t line, const std::vector<std::string>& fields) {
-        if (fields.size() != header.size()) return DataError{line, header_message()};
-        for (std::size_t f = 0; f < header.size(); ++f) {
-            if (lower(fields[f]) != header[f]) return DataError{line, header_message()};
-        }
-        header_seen_ = true;
+    // The first row that is not blank is the header.
+    std::optional<DataError> header(std::size_t line, std::string_view text) {
+        if (text.find_first_not_of(",; \t") == std::string_view::npos) return std::nullopt;
+        auto layout = read_csv_header(text);
+        if (const auto* error = std::get_if<std::string>(&layout)) return DataError{line, *error + found(text)};
+        layout_ = std::get<CsvLayout>(std::move(layout));
         return std::nullopt;
     }
 
-    std::optional<DataError> piece(std::size_t line, const std::vector<std::string>& fields) {
-        if (auto problem = piece_name_problem(fields[1])) return DataError{line, *problem};
-        if (const auto seen = first_line_.find(fields[1]); seen != first_line_.end()) {
-            return DataError{line, "the piece name \"" + fields[1] + "\" is on line " + std::to_string(seen->second) + " too"};
+    // A number as written, with a decimal comma read as a point.
+    std::string number(std::string text) const {
+        if (layout_->decimal_mark != '.') std::ranges::replace(text, layout_->decimal_mark, '.');
+        return text;
+    }
+    std::optional<std::uint64_t> length_of(const std::string& text) const { return thousandths(number(text)); }
+    std::optional<std::uint64_t> count_of(const std::string& text) const { return count_value(number(text)); }
+
+    std::optional<DataError> piece(std::size_t line, Fields& fields) {
+        const std::string& name = at(fields, Column::name);
+        if (auto problem = piece_name_problem(name)) return DataError{line, *problem};
+        if (const auto seen = first_line_.find(name); seen != first_line_.end()) {
+            return DataError{line, "the piece name \"" + name + "\" is on line " + std::to_string(seen->second) + " too"};
         }
-        const auto count = whole_number(fields[2]);
-        if (!count) return DataError{line, "a piece count must be a whole number below 4294967296"};
-        const auto length = thousandths(fields[3]);
-        if (!length || *length == 0) return DataError{line, std::string("a piece length must be ") + length_rule};
-        if (!fields[4].empty()) return DataError{line, "a piece has no price: leave the price empty"};
-        first_line_.emplace(fields[1], line);
-        named_.push_back({fields[1], *length, *count});
+        const std::string& count_text = at(fields, Column::count);
+        const auto count = count_of(count_text);
+        if (!count) return DataError{line, "a piece count must be a whole number below 4294967296" + found(count_text)};
+        const std::string& length_text = at(fields, Column::length);
+        const auto length = length_of(length_text);
+        if (!length || *length == 0) return DataError{line, std::string("a piece length must be ") + length_rule + found(length_text)};
+        const std::string& price_text = at(fields, Column::price);
+        if (!price_text.empty()) return DataError{line, "a piece has no price: leave the price empty" + found(price_text)};
+        first_line_.emplace(name, line);
+        named_.push_back({name, *length, *count});
         return std::nullopt;
     }
 
-    std::optional<DataError> stock(std::size_t line, const std::vector<std::string>& fields) {
-        if (!fields[1].empty()) return DataError{line, "stock has no name: leave the name empty"};
-        const bool unlimited = lower(fields[2]) == "unlimited";
-        const auto count = unlimited ? std::optional<std::uint64_t>(0) : whole_number(fields[2]);
-        if (!count) return DataError{line, "a stock count must be unlimited or a whole number below 4294967296"};
-        const auto length = thousandths(fields[3]);
-        if (!length || *length == 0) return DataError{line, std::string("a stock length must be ") + length_rule};
+    std::optional<DataError> stock(std::size_t line, Fields& fields) {
+        const std::string& name = at(fields, Column::name);
+        if (!name.empty()) return DataError{line, "stock has no name: leave the name empty" + found(name)};
+        const std::string& count_text = at(fields, Column::count);
+        const bool unlimited = lower(count_text) == "unlimited";
+        const auto count = unlimited ? std::optional<std::uint64_t>(0) : count_of(count_text);
+        if (!count) return DataError{line, "a stock count must be unlimited or a whole number below 4294967296" + found(count_text)};
+        const std::string& length_text = at(fields, Column::length);
+        const auto length = length_of(length_text);
+        if (!length || *length == 0) return DataError{line, std::string("a stock length must be ") + length_rule + found(length_text)};
+        const std::string& price_text = at(fields, Column::price);
         if (!unlimited) {
-            if (!fields[4].empty()) return DataError{line, "counted stock is in hand and has no price: leave the price empty"};
+            if (!price_text.empty()) return DataError{line, "counted stock is in hand and has no price: leave the price empty" + found(price_text)};
             if (*count > 0) rack_[*length] += *count;
             return std::nullopt;
         }
-        const auto price = fields[4].empty() ? length : thousandths(fields[4]);
-        if (!price) return DataError{line, "a price must be a number with at most three decimals, below 4294967.296"};
-        bought_.push_back({Source::bought, *length, std::nullopt, *price, !fields[4].empty()});
+        const auto price = price_text.empty() ? length : length_of(price_text);
+        if (!price) return DataError{line, "a price must be a number with at most three decimals, below 4294967.296" + found(price_text)};
+        bought_.push_back({Source::bought, *length, std::nullopt, *price, !price_text.empty()});
         return std::nullopt;
     }
 
-    bool header_seen_ = false;
-    std::size_t rows_ = 0;  // after the header
+    std::optional<CsvLayout> layout_;  // once the header is read
+    std::size_t rows_ = 0;             // after the header
     std::vector<NamedPieces> named_;
     std::unordered_map<std::string, std::size_t> first_line_;
     // Counted stock of one length is one kind, longest first.
@@ -158,10 +211,10 @@ std::variant<Job, DataError> read_csv_job(const sawplan::ReadChunk& read) {
     std::string row;
     std::size_t line = 1;
     bool too_long = false;
-    const auto end_row = [&]() -> std::optional<DataError> {
+    const auto end_row = [&](bool line_ended) -> std::optional<DataError> {
         if (line == 1 && row.rfind("\xEF\xBB\xBF", 0) == 0) row.erase(0, 3);  // a spreadsheet's byte order mark
         if (!row.empty() && row.back() == '\r') row.pop_back();
-        auto error = too_long ? DataError{line, long_row_message()} : reader.row(line, row);
+        auto error = too_long ? DataError{line, long_row_message()} : reader.row(line, row, line_ended);
         row.clear();
         too_long = false;
         ++line;
@@ -180,12 +233,12 @@ std::variant<Job, DataError> read_csv_job(const sawplan::ReadChunk& read) {
             too_long = too_long || static_cast<std::size_t>(end - at) > room;
             row.append(at, std::min(static_cast<std::size_t>(end - at), room));
             if (end == stop) break;
-            if (auto error = end_row()) return *error;
+            if (auto error = end_row(true)) return *error;
             at = end + 1;
         }
     }
     if (!row.empty()) {
-        if (auto error = end_row()) return *error;
+        if (auto error = end_row(false)) return *error;
     }
     return reader.finish();
 }

@@ -14,7 +14,7 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-std::variant<std::vector<std::string>, RowError> split_csv_row(std::string_view row) {
+std::variant<std::vector<std::string>, RowError> split_csv_row(std::string_view row, char separator) {
     std::vector<std::string> fields;
     std::size_t at = 0;
     while (true) {
@@ -22,7 +22,7 @@ std::variant<std::vector<std::string>, RowError> split_csv_row(std::string_view 
         std::string field;
         if (at < row.size() && row[at] == '"') {
             for (++at;; ++at) {
-                if (at == row.size()) return RowError{"a quoted field has no closing quote"};
+                if (at == row.size()) return RowError{"a quoted field has no closing quote", true};
                 if (row[at] != '"') {
                     field += row[at];
                 } else if (at + 1 < row.size() && row[at + 1] == '"') {
@@ -34,15 +34,15 @@ std::variant<std::vector<std::string>, RowError> split_csv_row(std::string_view 
             }
             ++at;
             while (at < row.size() && blank(row[at])) ++at;
-            if (at < row.size() && row[at] != ',') return RowError{"text after a quoted field's closing quote"};
+            if (at < row.size() && row[at] != separator) return RowError{"text after a quoted field's closing quote"};
         } else {
-            const std::size_t end = std::min(row.find(',', at), row.size());
+            const std::size_t end = std::min(row.find(separator, at), row.size());
             field = trimmed(row.substr(at, end - at));
             at = end;
         }
         fields.push_back(std::move(field));
         if (at >= row.size()) return fields;
-        ++at;  // the comma
+        ++at;  // the separator
     }
 }
 
