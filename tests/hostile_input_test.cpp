@@ -227,7 +227,7 @@ const std::vector<CutoptCase>& cutopt_cases() {
     static const std::vector<CutoptCase> all = {
         {"300_mb_of_comments", {limit, "job.dat"},
          [](const fs::path& d) { write_file(d / "job.dat", "12\n1,5\n", three_hundred_mb, comment_line, "2,3\n"); }, 0,
-         "1 x 12.000: 5.000 + 2 x 3.000, drop 1.000\n", ""},
+         "1 x 12: 5 + 2 x 3, drop 1\n", ""},
         {"remnants_300_mb_of_comments", {limit, "--remnants", "job.dat"},
          [](const fs::path& d) { write_file(d / "job.dat", "0.125\n1,96\n0\n", three_hundred_mb, comment_line, "2,30\n"); },
          0, "Placed length: 60.000, upper bound 60.000: proven optimal\n", ""},
@@ -247,7 +247,7 @@ const std::vector<CutoptCase>& cutopt_cases() {
          "cutopt: job.dat: Stock length read error.\n"},
         {"remnants_fifo_without_writer", {limit, "--remnants", "job.dat"},
          [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "job.dat").c_str(), 0600), 0); }, 0,
-         "job.dat: 0 remnant(s), kerf 0.000\n", ""},
+         "job.dat: 0 remnant(s), kerf 0\n", ""},
         {"sixty_five_million_pieces", {limit, "job.dat"}, [](const fs::path& d) { write_million_pieces(d / "job.dat"); }, 0,
          "Standard lengths: ", ""},
         {"output_to_a_directory", {limit, "-o", ".", "job.dat"}, write("10\n1,5\n"), 1, "",
@@ -261,7 +261,7 @@ const std::vector<CutoptCase>& cutopt_cases() {
              write_file(d / "job.csv", "kind,name,count,length,price\npiece,a,1,5,\n", three_hundred_mb, ",,,," + std::string(45, ' ') + "\n",
                         "stock,,unlimited,12,\n");
          },
-         0, "1 x 12.000: a 5.000, drop 7.000\n", ""},
+         0, "1 x 12: a 5, drop 7\n", ""},
         {"csv_binary_bytes", {limit, "job.csv"},
          [](const fs::path& d) { write_file(d / "job.csv", random_bytes(1 << 20), 0, "", ""); }, 1, "", "cutopt: job.csv:"},
         {"csv_row_of_a_million_characters", {limit, "job.csv"},

@@ -4,6 +4,27 @@
 
 namespace cutopt {
 
+int decimals_needed(const Job& job) {
+    int decimals = 0;
+    const auto need = [&](std::uint64_t thousandths) {
+        for (int d = 3, step = 1; d > decimals; --d, step *= 10) {
+            if (thousandths % (step * 10) != 0) {
+                decimals = d;
+                return;
+            }
+        }
+    };
+    for (const StockKind& kind : job.stock) {
+        need(kind.length);
+        need(kind.price);
+    }
+    for (const PieceGroup& group : job.pieces) need(group.length);
+    need(job.kerf);
+    need(job.trim);
+    if (job.keep) need(*job.keep);
+    return decimals;
+}
+
 bool buys_by_count(const Job& job) {
     return std::ranges::count_if(job.stock, [](const StockKind& k) { return !k.available; }) == 1;
 }

@@ -43,7 +43,12 @@ struct Job {
     std::vector<StockKind> stock;          // remnants longest first, then the kinds to buy
     std::vector<PieceGroup> pieces;        // longest first, each length once
     std::vector<NamedPieces> named;        // the same pieces by name, in the file's order
+    int decimals = 3;                      // the decimals its lengths and prices need, for printing
 };
+
+// The fewest decimals (0 to 3) that write every length and price of the job exactly; every sum
+// and difference of them needs no more.
+int decimals_needed(const Job& job);
 
 // Whether the first objective counts the stock lengths bought rather than their price: so it
 // does with one kind to buy.

@@ -133,6 +133,7 @@ std::variant<Job, DataError> finished(std::variant<Job, DataError> read, const O
         for (const PieceGroup& group : job->pieces) job->named.push_back({"", group.length, group.count});
     }
     if (auto error = too_long_in_all(*job)) return *error;
+    job->decimals = decimals_needed(*job);
     return read;
 }
 

@@ -1,5 +1,6 @@
 #include "plan_figures.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -44,9 +45,46 @@ Drops drops_of(const Plan& plan, const Job& job) {
     return drops;
 }
 
+std::vector<Purchase> purchases_of(const Plan& plan, const Job& job) {
+    std::vector<std::uint64_t> counts(job.stock.size(), 0);
+    for (const StockCut& cut : plan.cuts) counts[cut.kind] += cut.times;
+    std::vector<Purchase> out;
+    for (std::size_t k = 0; k < job.stock.size(); ++k) {
+        if (!job.stock[k].available && counts[k] > 0) out.push_back({k, counts[k], counts[k] * job.stock[k].price});
+    }
+    return out;
+}
+
+std::vector<PieceRun> unused_stock_of(const Plan& plan, const Job& job) {
+    std::vector<std::uint64_t> left(job.stock.size(), 0);
+    for (std::size_t k = 0; k < job.stock.size(); ++k) left[k] = job.stock[k].available.value_or(0);
+    for (const StockCut& cut : plan.cuts) left[cut.kind] -= std::min(left[cut.kind], cut.times);
+    std::vector<PieceRun> out;
+    for (std::size_t k = 0; k < job.stock.size(); ++k) {  // counted kinds come longest first
+        if (left[k] > 0) out.push_back({job.stock[k].length, left[k], no_name});
+    }
+    return out;
+}
+
+std::uint64_t Yield::basis_points() const {
+    if (cut == 0) return 0;
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<std::uint64_t>((Wide{placed} * 20000 + cut) / (2 * Wide{cut}));
+}
+
+Yield yield_of(const Plan& plan, const Job& job) {
+    Yield y;
+    for (const StockCut& cut : plan.cuts) {
+        y.cut += job.stock[cut.kind].length * cut.times;
+        for (const PieceRun& run : cut.pieces) y.placed += run.length * run.count * cut.times;
+        if (const std::uint64_t drop = drop_of(cut, job); kept(drop, job)) y.kept += drop * cut.times;
+    }
+    return y;
+}
+
 std::string piece_label(const PieceRun& run, const Job& job) {
-    if (run.name >= job.named.size() || job.named[run.name].name.empty()) return units(run.length);
-    return job.named[run.name].name + ' ' + units(run.length);
+    if (run.name >= job.named.size() || job.named[run.name].name.empty()) return units(run.length, job.decimals);
+    return job.named[run.name].name + ' ' + units(run.length, job.decimals);
 }
 
 }  // namespace cutopt

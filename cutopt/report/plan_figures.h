@@ -30,6 +30,33 @@ struct Drops {
 
 Drops drops_of(const Plan& plan, const Job& job);
 
+// Lengths of a kind to buy that the plan buys, and what they cost; kinds in the job's order, none
+// the plan does not buy.
+struct Purchase {
+    std::size_t kind = 0;
+    std::uint64_t count = 0;
+    std::uint64_t cost = 0;  // thousandths
+};
+
+std::vector<Purchase> purchases_of(const Plan& plan, const Job& job);
+
+// Counted stock (the rack) the plan leaves whole: each kind and how many, longest first.
+std::vector<PieceRun> unused_stock_of(const Plan& plan, const Job& job);
+
+// How well the plan uses what it cuts: the stock length cut, the piece length placed on it and
+// the offcut length kept; the rest (kerf, trim and the drops not kept) is waste.
+struct Yield {
+    std::uint64_t cut = 0;
+    std::uint64_t placed = 0;
+    std::uint64_t kept = 0;
+
+    std::uint64_t waste() const { return cut - placed - kept; }
+    // The piece length placed over the stock length cut, in hundredths of a percent, rounded.
+    std::uint64_t basis_points() const;
+};
+
+Yield yield_of(const Plan& plan, const Job& job);
+
 // A piece as printed: "left leg 0.750", or "0.750" when it has no name.
 std::string piece_label(const PieceRun& run, const Job& job);
 

@@ -11,8 +11,8 @@ namespace cutopt {
 
 const char* source_name(Source source);
 
-// An objective's value or bound as printed: a length with three decimals, or a count.
-std::string objective_figure(const Objective& objective, std::uint64_t value);
+// An objective's value or bound as printed: a length with the decimals given, or a count.
+std::string objective_figure(const Objective& objective, std::uint64_t value, int decimals = 3);
 
 // Pieces of a cut as "2 x rail 30.000 + 12.500": runs of one piece counted, in the runs' order.
 std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const char* separator);

@@ -69,6 +69,30 @@ void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
     out << (summaries.empty() ? "],\n" : "\n  ],\n");
 }
 
+// What to buy, what of the rack stays whole, and the yield: piece length placed over stock length
+// cut.
+void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
+    out << "  \"purchase\": [";
+    const auto purchases = purchases_of(plan, job);
+    for (std::size_t p = 0; p < purchases.size(); ++p) {
+        const StockKind& kind = job.stock[purchases[p].kind];
+        out << (p == 0 ? "" : ", ") << "{\"length\": " << units(kind.length) << ", \"price\": " << units(kind.price)
+            << ", \"count\": " << purchases[p].count << ", \"cost\": " << units(purchases[p].cost) << '}';
+    }
+    out << "],\n  \"unused_stock\": [";
+    const auto unused = unused_stock_of(plan, job);
+    for (std::size_t u = 0; u < unused.size(); ++u) {
+        out << (u == 0 ? "" : ", ") << "{\"length\": " << units(unused[u].length) << ", \"count\": " << unused[u].count << '}';
+    }
+    const Yield y = yield_of(plan, job);
+    const std::string hundredths = std::to_string(y.basis_points() % 10000);
+    out << "],\n  \"stock_length_cut\": " << units(y.cut) << ",\n  \"piece_length_placed\": " << units(y.placed)
+        << ",\n  \"yield\": ";
+    if (y.cut == 0) out << "null";
+    else out << y.basis_points() / 10000 << '.' << std::string(4 - hundredths.size(), '0') << hundredths;
+    out << ",\n";
+}
+
 void write_buys(const Job& job, std::ostream& out) {
     const char* separator = "";
     out << "  \"buy\": [";
@@ -103,6 +127,7 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
     write_runs(plan.unplaced, job, out);
     out << ",\n";
     write_offcuts(plan, job, out);
+    write_lists(plan, job, out);
     write_summary(plan, job, out);
     out << "  \"objectives\": [";
     for (std::size_t i = 0; i < plan.objectives.size(); ++i) {

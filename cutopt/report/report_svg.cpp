@@ -57,7 +57,7 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
     const StockKind& kind = job.stock[cut.kind];
     const double y = top + static_cast<double>(row) * row_height;
     out << "<text x=\"" << number(left - 6) << "\" y=\"" << number(y + 14) << "\" font-size=\"11\" text-anchor=\"end\">"
-        << cut.times << " x " << units(kind.length)
+        << cut.times << " x " << units(kind.length, job.decimals)
         << (kind.source == Source::standard ? "" : kind.source == Source::remnant ? " R" : " B") << "</text>\n";
     const bool one_by_one = pieces_on(cut) <= most_pieces_drawn;
     const double kerf = static_cast<double>(job.kerf) * scale;  // between the pieces of a block
@@ -65,7 +65,7 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
     const std::uint64_t capacity = capacity_of(kind, job.trim);
     std::uint64_t at = 0;  // thousandths of the trimmed length cut so far
     double x = left;
-    if (job.trim > 0) rect("trim", x, y, std::max(1.0, trim), "trim " + units(job.trim), out);
+    if (job.trim > 0) rect("trim", x, y, std::max(1.0, trim), "trim " + units(job.trim, job.decimals), out);
     x += trim;
     for (const PieceRun& run : cut.pieces) {
         for (std::uint64_t n = 0; n < (one_by_one ? run.count : 1); ++n) {
@@ -89,8 +89,8 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
     }
     const std::uint64_t drop = drop_of(cut, job);
     const bool keeps = kept(drop, job);
-    if (drop > 0) rect(keeps ? "offcut" : "drop", x, y, static_cast<double>(drop) * scale, (keeps ? "offcut kept " : "drop ") + units(drop), out);
-    if (job.trim > 0) rect("trim", x + static_cast<double>(drop) * scale, y, std::max(1.0, trim), "trim " + units(job.trim), out);
+    if (drop > 0) rect(keeps ? "offcut" : "drop", x, y, static_cast<double>(drop) * scale, (keeps ? "offcut kept " : "drop ") + units(drop, job.decimals), out);
+    if (job.trim > 0) rect("trim", x + static_cast<double>(drop) * scale, y, std::max(1.0, trim), "trim " + units(job.trim, job.decimals), out);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
            ".drop{fill:url(#hatch);stroke:#999999;stroke-width:0.5}.trim{fill:#555555}"
            ".offcut{fill:#9fd39f;stroke:#2e7d32;stroke-width:0.5}</style>\n"
         << "<text x=\"10\" y=\"20\" font-size=\"14\">" << xml(file) << ": " << lengths << " stock length(s), kerf "
-        << units(job.kerf) << (plan.proven() ? ", proven optimal" : ", not proven optimal") << "</text>\n"
+        << units(job.kerf, job.decimals) << (plan.proven() ? ", proven optimal" : ", not proven optimal") << "</text>\n"
         << "<text x=\"10\" y=\"36\" font-size=\"11\">each bar a pattern, with how many lengths are cut so; pieces in "
            "yellow, kerf in red, drop hatched"
         << (job.trim > 0 ? ", trim in grey" : "") << (job.keep ? ", offcuts kept in green" : "") << "; R remnant, B bought</text>\n";

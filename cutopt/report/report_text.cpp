@@ -16,8 +16,8 @@ const char* source_name(Source source) {
     return "";
 }
 
-std::string objective_figure(const Objective& objective, std::uint64_t value) {
-    return objective.is_length ? units(value) : std::to_string(value);
+std::string objective_figure(const Objective& objective, std::uint64_t value, int decimals) {
+    return objective.is_length ? units(value, decimals) : std::to_string(value);
 }
 
 std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const char* separator) {
@@ -32,21 +32,21 @@ std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const c
 
 std::string stock_label(const StockKind& kind, const Job& job) {
     const bool named = job.remnants || job.stock.size() > 1;
-    return units(kind.length) + (named ? std::string(" ") + source_name(kind.source) : std::string());
+    return units(kind.length, job.decimals) + (named ? std::string(" ") + source_name(kind.source) : std::string());
 }
 
 namespace {
 
-void write_objective(const Objective& o, std::ostream& out) {
+void write_objective(const Objective& o, const Job& job, std::ostream& out) {
     std::string name = o.name;
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    out << name << ": " << objective_figure(o, o.value) << ", " << (o.maximised ? "upper" : "lower") << " bound "
-        << objective_figure(o, o.bound);
+    out << name << ": " << objective_figure(o, o.value, job.decimals) << ", " << (o.maximised ? "upper" : "lower") << " bound "
+        << objective_figure(o, o.bound, job.decimals);
     if (o.proven) {
         out << ": proven optimal\n";
     } else {
         const std::uint64_t gap = o.maximised ? o.bound - o.value : o.value - o.bound;
-        out << (o.searched ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap) << "\n";
+        out << (o.searched ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap, job.decimals) << "\n";
     }
 }
 
@@ -63,20 +63,45 @@ void write_header(const Job& job, const std::string& file, std::ostream& out) {
     }
     for (const StockKind& kind : job.stock) {
         if (kind.source == Source::remnant) continue;
-        out << separator << (kind.source == Source::standard ? "standard length " : "bought length ") << units(kind.length);
-        if (kind.price_given) out << " at " << units(kind.price);
+        out << separator << (kind.source == Source::standard ? "standard length " : "bought length ") << units(kind.length, job.decimals);
+        if (kind.price_given) out << " at " << units(kind.price, job.decimals);
         separator = ", ";
     }
-    out << separator << "kerf " << units(job.kerf);
-    if (job.trim > 0) out << ", trim " << units(job.trim);
-    if (job.keep) out << ", keep " << units(*job.keep);
+    out << separator << "kerf " << units(job.kerf, job.decimals);
+    if (job.trim > 0) out << ", trim " << units(job.trim, job.decimals);
+    if (job.keep) out << ", keep " << units(*job.keep, job.decimals);
     out << "\n";
 }
 
 void write_drops(const Plan& plan, const Job& job, std::ostream& out) {
     const Drops drops = drops_of(plan, job);
     out << "Kept offcuts (" << drops.kept_count << "): " << (drops.kept.empty() ? "none" : runs_text(drops.kept, job, ", "))
-        << "\nWaste in drops: " << units(drops.waste) << "\n";
+        << "\nWaste in drops: " << units(drops.waste, job.decimals) << "\n";
+}
+
+// What to buy, what of the rack stays whole, and how much of the stock cut ends in pieces.
+void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
+    const auto length = [&](std::uint64_t value) { return units(value, job.decimals); };
+    if (std::ranges::any_of(job.stock, [](const StockKind& k) { return !k.available; })) {
+        out << "Purchase: ";
+        const auto purchases = purchases_of(plan, job);
+        if (purchases.empty()) out << "none";
+        for (std::size_t p = 0; p < purchases.size(); ++p) {
+            const StockKind& kind = job.stock[purchases[p].kind];
+            out << (p == 0 ? "" : ", ") << purchases[p].count << " x " << length(kind.length);
+            if (kind.price_given) out << " at " << length(kind.price) << " = " << length(purchases[p].cost);
+        }
+        out << '\n';
+    }
+    if (std::ranges::any_of(job.stock, [](const StockKind& k) { return k.available.has_value(); })) {
+        const auto unused = unused_stock_of(plan, job);
+        out << "Left whole: " << (unused.empty() ? "none" : runs_text(unused, job, ", ")) << '\n';
+    }
+    const Yield y = yield_of(plan, job);
+    const std::uint64_t points = y.basis_points();
+    const std::string hundredths = std::to_string(points % 100);
+    out << "Yield: " << points / 100 << '.' << std::string(2 - hundredths.size(), '0') << hundredths << "%, " << length(y.placed)
+        << " in pieces of " << length(y.cut) << " cut, waste " << length(y.waste()) << '\n';
 }
 
 // Every named piece: how many are cut and from which stock, and how many are left over.
@@ -99,16 +124,16 @@ void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
 void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
     write_header(job, file, out);
     std::size_t width = 0;
-    for (const StockCut& cut : plan.cuts) width = std::max(width, units(job.stock[cut.kind].length).size());
+    for (const StockCut& cut : plan.cuts) width = std::max(width, units(job.stock[cut.kind].length, job.decimals).size());
     for (const StockCut& cut : plan.cuts) {
         const StockKind& kind = job.stock[cut.kind];
         const std::string label = stock_label(kind, job);
-        out << cut.times << " x " << std::string(width - std::min(width, units(kind.length).size()), ' ') << label << ": "
+        out << cut.times << " x " << std::string(width - std::min(width, units(kind.length, job.decimals).size()), ' ') << label << ": "
             << runs_text(cut.pieces, job, " + ");
-        if (job.kerf > 0) out << ", kerf " << units(kerf_of(cut, job));
-        if (job.trim > 0) out << ", trim " << units(2 * job.trim);
+        if (job.kerf > 0) out << ", kerf " << units(kerf_of(cut, job), job.decimals);
+        if (job.trim > 0) out << ", trim " << units(2 * job.trim, job.decimals);
         const std::uint64_t drop = drop_of(cut, job);
-        out << (kept(drop, job) ? ", offcut kept " : ", drop ") << units(drop) << "\n";
+        out << (kept(drop, job) ? ", offcut kept " : ", drop ") << units(drop, job.decimals) << "\n";
     }
     if (!plan.unplaced.empty()) {
         std::uint64_t count = 0;
@@ -116,7 +141,8 @@ void write_text(const Plan& plan, const Job& job, const std::string& file, std::
         out << "Not placed (" << count << "): " << runs_text(plan.unplaced, job, ", ") << "\n";
     }
     if (job.keep) write_drops(plan, job, out);
-    for (const Objective& o : plan.objectives) write_objective(o, out);
+    write_lists(plan, job, out);
+    for (const Objective& o : plan.objectives) write_objective(o, job, out);
     write_summary(plan, job, out);
 }
 

@@ -23,12 +23,17 @@ def run(args, fmt):
     return done.stdout
 
 
+def three(number):
+    """A length of the text, printed with the decimals its job needs, as the JSON and CSV give it."""
+    return f"{float(number):.3f}"
+
+
 def expand(runs):
     """Runs of the text ("2 x leg 30.000 + 12.500") as one (name, length) entry per piece."""
     pieces = []
     for run in runs.split(" + "):
         m = re.match(r"(?:(\d+) x )?(?:(.*) )?([\d.]+)$", run)
-        pieces += [(m.group(2) or "", m.group(3))] * int(m.group(1) or 1)
+        pieces += [(m.group(2) or "", three(m.group(3)))] * int(m.group(1) or 1)
     return tuple(pieces)
 
 
@@ -39,8 +44,37 @@ def text_stocks(text):
         m = re.match(r"(\d+) x +([\d.]+)(?: \w+)?: (.*?)(?:, kerf [\d.]+)?(?:, trim [\d.]+)?, (drop|offcut kept) ([\d.]+)$",
                      line)
         if m:
-            stocks[(m.group(2), expand(m.group(3)), m.group(5), m.group(4) == "offcut kept")] += int(m.group(1))
+            stocks[(three(m.group(2)), expand(m.group(3)), three(m.group(5)), m.group(4) == "offcut kept")] += int(m.group(1))
     return stocks
+
+
+def check_lists(args, text, plan):
+    """The purchase, the rack left whole and the yield agree with the stocks of the plan."""
+    bought, cut, placed, counted = Counter(), 0.0, 0.0, 0
+    for stock in plan["stocks"]:
+        if stock["kind"] in ("bought", "standard"):
+            bought[stock["length"]] += stock["count"]
+        else:
+            counted += stock["count"]
+        cut += stock["length"] * stock["count"]
+        placed += sum(r["length"] * r["count"] for r in stock["pieces"]) * stock["count"]
+    purchase = Counter()
+    for p in plan["purchase"]:
+        purchase[p["length"]] += p["count"]
+        if abs(p["cost"] - p["count"] * p["price"]) > 1e-6:
+            failures.append(f"{args}: the cost of {p} does not add up")
+    if purchase != bought:
+        failures.append(f"{args}: purchase {dict(purchase)} differs from the lengths bought {dict(bought)}")
+    if abs(plan["stock_length_cut"] - cut) > 1e-6 or abs(plan["piece_length_placed"] - placed) > 1e-6:
+        failures.append(f"{args}: stock length cut or piece length placed differ from the stocks")
+    if cut > 0 and abs(plan["yield"] - round(placed / cut, 4)) > 1.5e-4:
+        failures.append(f"{args}: yield {plan['yield']} is not {placed / cut}")
+    shown = re.search(r"^Yield: ([\d.]+)%", text, re.M)
+    if not shown or (cut > 0 and abs(float(shown.group(1)) - 100 * placed / cut) > 0.006):
+        failures.append(f"{args}: the text's yield differs")
+    rack = re.match(r"[^:]*: (\d+) remnant\(s\)", text)
+    if rack and counted + sum(u["count"] for u in plan["unused_stock"]) != int(rack.group(1)):
+        failures.append(f"{args}: the remnants cut and left whole do not add up to the rack")
 
 
 def check(args):
@@ -77,10 +111,10 @@ def check(args):
         failures.append(f"{args}: unplaced pieces differ between CSV and JSON")
     for objective in plan["objectives"]:
         name = objective["name"][0].upper() + objective["name"][1:]
-        value = objective["value"]
-        shown = f"{value:.3f}" if isinstance(value, float) else str(value)
-        if f"{name}: {shown}," not in text:
-            failures.append(f"{args}: objective {name} {shown} not in the text")
+        shown = re.search(rf"^{re.escape(name)}: ([\d.]+),", text, re.M)  # with the decimals the job needs
+        if not shown or abs(float(shown.group(1)) - objective["value"]) > 1e-9:
+            failures.append(f"{args}: objective {name} {objective['value']} not in the text")
+    check_lists(args, text, plan)
     for piece in plan["by_piece"]:
         if piece["cut"] + piece["unplaced"] != piece["count"] or piece["cut"] != sum(f["count"] for f in piece["from"]):
             failures.append(f"{args}: the summary of {piece['name']} {piece['length']} does not add up")
