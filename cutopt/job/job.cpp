@@ -7,8 +7,9 @@ namespace cutopt {
 int decimals_needed(const Job& job) {
     int decimals = 0;
     const auto need = [&](std::uint64_t thousandths) {
-        for (int d = 3, step = 1; d > decimals; --d, step *= 10) {
-            if (thousandths % (step * 10) != 0) {
+        std::uint64_t step = 10;
+        for (int d = 3; d > decimals; --d, step *= 10) {
+            if (thousandths % step != 0) {
                 decimals = d;
                 return;
             }

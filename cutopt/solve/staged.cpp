@@ -241,6 +241,15 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
         lp.hold(s, value);
     }
     plan.cuts = merged(std::move(best));
+    // A later stage may take a plan that does better on a stage before it than that stage's own
+    // search did (it holds those stages at their values or better). The values are the final
+    // plan's; every bound still holds, as each was found over plans at least as good on the
+    // stages before it.
+    for (std::size_t s = 0; s < plan.stages.size(); ++s) {
+        StageResult& result = plan.stages[s];
+        result.value = stage_value(problem.stages[s], plan.cuts);
+        result.proven = result.value == result.bound;
+    }
     return plan;
 }
 
