@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -28,7 +29,9 @@ const char* const usage_text =
     "                          L itself); may be given more than once. Every piece a length to\n"
     "                          buy can hold is cut, at the least price in all\n"
     "      --format=FORMAT   text (default), csv, json or svg\n"
-    "  -o, --output=FILE     write the plan to FILE instead of standard output\n"
+    "  -o, --output=FILE     write the plan to FILE instead of standard output, in the format\n"
+    "                          its extension names (.txt, .csv, .json, .svg) unless --format\n"
+    "                          says; may be given more than once, every file from one plan\n"
     "      --time-limit=S    stop searching after S seconds (default 10) and print the best plan\n"
     "                          found with its gap to the bound\n"
     "      --help            show this help and exit\n"
@@ -37,6 +40,19 @@ const char* const usage_text =
     "Exit status: 0 a plan was printed, 1 a data file error, 2 a usage error.\n";
 
 namespace {
+
+std::optional<Format> format_named(std::string_view name) {
+    if (name == "text" || name == "txt") return Format::text;
+    if (name == "csv") return Format::csv;
+    if (name == "json") return Format::json;
+    if (name == "svg") return Format::svg;
+    return std::nullopt;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::optional<std::uint64_t> length_value(std::string_view text) {
     const sawplan::LengthScan scan = sawplan::scan_length(text);
@@ -142,18 +158,20 @@ private:
             }
             options_.buys.push_back(buy);
         } else if (name == "--format") {
-            if (text == "text") options_.format = Format::text;
-            else if (text == "csv") options_.format = Format::csv;
-            else if (text == "json") options_.format = Format::json;
-            else if (text == "svg") options_.format = Format::svg;
-            else return invalid();
+            const auto format = format_named(text);
+            if (!format) return invalid();
+            options_.format = *format;
+            options_.format_given = true;
         } else if (name == "--time-limit") {
             const auto seconds = seconds_value(text);
             if (!seconds) return invalid();
             options_.time_limit = *seconds;
         } else {
             if (text.empty()) return invalid();
-            options_.output = text;
+            if (std::ranges::find(options_.outputs, text) != options_.outputs.end()) {
+                return UsageError{"the output file " + text + " is given twice"};
+            }
+            options_.outputs.push_back(text);
         }
         return std::nullopt;
     }
@@ -168,10 +186,15 @@ private:
 }  // namespace
 
 bool is_csv_job(const std::string& file) {
-    if (file.size() < 4) return false;
-    std::string ending = file.substr(file.size() - 4);
-    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending == ".csv";
+    return file.size() >= 4 && lower(file.substr(file.size() - 4)) == ".csv";
+}
+
+Format output_format(const Options& options, const std::string& output) {
+    if (options.format_given) return options.format;
+    const std::size_t dot = output.rfind('.');
+    const std::size_t slash = output.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Format::text;
+    return format_named(lower(output.substr(dot + 1))).value_or(Format::text);
 }
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> arguments) {

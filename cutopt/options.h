@@ -24,7 +24,8 @@ struct Options {
     std::optional<std::uint64_t> keep;   // thousandths: drops this long are offcuts kept
     std::vector<Buy> buys;
     Format format = Format::text;
-    std::string output;                  // empty: standard output
+    bool format_given = false;           // --format names the format of every output
+    std::vector<std::string> outputs;    // none: standard output
     double time_limit = 10.0;
     std::string file;
     bool help = false;
@@ -41,6 +42,10 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
 
 // A file whose name ends in ".csv", in any case, is a CSV job file.
 bool is_csv_job(const std::string& file);
+
+// The format of an output file: --format's when given, else its name's extension (.txt, .csv,
+// .json, .svg, in any case), else text.
+Format output_format(const Options& options, const std::string& output);
 
 extern const char* const usage_text;
 

@@ -25,17 +25,24 @@ int data_error(const Options& options, const DataError& error, std::ostream& err
 
 // Writes the plan to standard output or the output file; a write that fails is an error, never a
 // success, and leaves an output file as it was.
+// Every output file is written from the one plan, each in its own format; one that fails does
+// not keep the others from being written.
 int write(const Options& options, const Plan& plan, const Job& job, std::ostream& out, std::ostream& err) {
-    if (options.output.empty()) {
+    if (options.outputs.empty()) {
         write_plan(options.format, plan, job, options.file, out);
         if (out.flush()) return 0;
         err << "cutopt: standard output: cannot write: " << std::strerror(errno) << '\n';
         return 1;
     }
-    const auto failed = write_whole_file(options.output, [&](std::ostream& file) { write_plan(options.format, plan, job, options.file, file); });
-    if (!failed) return 0;
-    err << "cutopt: " << options.output << ": cannot write: " << *failed << '\n';
-    return 1;
+    int status = 0;
+    for (const std::string& output : options.outputs) {
+        const Format format = output_format(options, output);
+        const auto failed = write_whole_file(output, [&](std::ostream& file) { write_plan(format, plan, job, options.file, file); });
+        if (!failed) continue;
+        err << "cutopt: " << output << ": cannot write: " << *failed << '\n';
+        status = 1;
+    }
+    return status;
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
@@ -69,8 +76,9 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         out << "cutopt 1.0\n";
         return 0;
     }
-    if (!options.output.empty() && same_file(options.output, options.file)) {
-        err << "cutopt: the output file " << options.output << " is the data file\nTry 'cutopt --help' for more information.\n";
+    for (const std::string& output : options.outputs) {
+        if (!same_file(output, options.file)) continue;
+        err << "cutopt: the output file " << output << " is the data file\nTry 'cutopt --help' for more information.\n";
         return 2;
     }
     try {

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: /nonexistent-dir/plan.txt: cannot write: No such file or directory\n"},
         CommandCase{{"-o", "cutopt-good.dat", "./cutopt-good.dat"}, 2, "",
                     "cutopt: the output file cutopt-good.dat is the data file\n" + try_help},
+        CommandCase{{"-o", "plan.txt", "--output=plan.txt", "cutopt-good.dat"}, 2, "",
+                    "cutopt: the output file plan.txt is given twice\n" + try_help},
         CommandCase{{"cutopt-c1.csv"}, 1, "", "cutopt: cutopt-c1.csv:3: a piece name holds a control character\n"},
         CommandCase{{"--remnants", "cutopt-remnant-range.dat"}, 1, "",
                     "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},

@@ -78,7 +78,23 @@ def check_lists(args, text, plan):
 
 
 def check(args):
-    text, table, plan = run(args, "text"), run(args, "csv"), json.loads(run(args, "json"))
+    check_outputs(args, run(args, "text"), run(args, "csv"), json.loads(run(args, "json")), run(args, "svg"))
+
+
+def check_one_run(args, scratch):
+    """Four output files of one run, each format from its extension, show one plan, even where the
+    time limit ends the search."""
+    names = [str(Path(scratch) / f"plan.{ext}") for ext in ("txt", "csv", "json", "svg")]
+    outputs = [word for name in names for word in ("-o", name)]
+    done = subprocess.run([cutopt, *outputs, *args], capture_output=True, text=True, cwd=examples)
+    if done.returncode != 0 or done.stdout:
+        failures.append(f"{args} -o: exit {done.returncode}, output {done.stdout!r}: {done.stderr}")
+        return
+    text, table, plan, svg = (Path(name).read_text() for name in names)
+    check_outputs(args + ["(one run)"], text, table, json.loads(plan), svg)
+
+
+def check_outputs(args, text, table, plan, svg):
     kerf, trim = float(plan["kerf"]), float(plan["trim"])
     from_json = Counter()
     for stock in plan["stocks"]:
@@ -121,7 +137,7 @@ def check(args):
     kept_json = sum(s["drop"] * s["count"] for s in plan["stocks"] if s["kept"])
     if abs(kept_json - sum(o["length"] * o["count"] for o in plan["kept_offcuts"])) > 1e-6:
         failures.append(f"{args}: the kept offcuts differ from the stocks kept")
-    xml.dom.minidom.parseString(run(args, "svg"))  # the diagram is well-formed XML
+    xml.dom.minidom.parseString(svg)  # the diagram is well-formed XML
 
 
 with tempfile.TemporaryDirectory() as scratch:
@@ -136,6 +152,8 @@ with tempfile.TemporaryDirectory() as scratch:
                  ["--trim=0.05", "--keep=1", "--kerf=0.0625", str(long_job)], ["--remnants", "--trim=1", "--keep=5", "REMNANT.DAT"],
                  ["frame.csv"], ["--kerf=0.003", "--trim=0.010", "--keep=0.300", "frame.csv"]):
         check(args)
+    for args in (["--time-limit=0.05", "--kerf=0.0625", str(long_job)], ["--remnants", "--buy=50", "--keep=5", "REMNANT.DAT"]):
+        check_one_run(args, scratch)
 
 for failure in failures:
     print("FAIL:", failure)
