@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -45,6 +46,30 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
     return status;
 }
 
+// Whether no stock length of the job holds any of its pieces, as when pieces in millimetres meet
+// stock in metres.
+bool nothing_fits(const Job& job) {
+    const bool any_piece = std::ranges::any_of(job.pieces, [](const PieceGroup& g) { return g.count > 0 && g.length > 0; });
+    return any_piece && std::ranges::none_of(job.pieces, [&](const PieceGroup& g) {
+        return g.length > 0 && std::ranges::any_of(job.stock, [&](const StockKind& k) { return can_hold(k, job, g.length + job.kerf); });
+    });
+}
+
+// What the reading let pass and what the plan leaves over, on standard error: the exit status and
+// the report stay as they are.
+void warn(const Options& options, const Job& job, const Plan& plan, std::ostream& err) {
+    for (const Warning& warning : job.warnings) {
+        err << "cutopt: " << options.file;
+        if (warning.line > 0) err << ':' << warning.line;
+        err << ": warning: " << warning.message << '\n';
+    }
+    if (job.more_warnings > 0) err << "cutopt: " << options.file << ": warning: " << job.more_warnings << " more like these\n";
+    if (nothing_fits(job)) err << "cutopt: " << options.file << ": warning: no stock length holds any piece: check the units\n";
+    std::uint64_t unplaced = 0;
+    for (const PieceRun& run : plan.unplaced) unplaced += run.count;
+    if (unplaced > 0) err << "cutopt: " << options.file << ": warning: " << unplaced << " piece(s) not placed\n";
+}
+
 // Reading, planning and writing; the time limit counts from the start of the run.
 int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
     const auto start = std::chrono::steady_clock::now();
@@ -56,6 +81,7 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
     // the names: a few microseconds each are held back for them.
     const double naming = 3e-6 * static_cast<double>(job.named.size());
     const Plan plan = make_plan(job, options.time_limit - spent - naming);
+    warn(options, job, plan, err);
     return write(options, plan, job, out, err);
 }
 

@@ -56,6 +56,7 @@ std::optional<std::string_view> DataLines::read_data_line() {
         if (!read_piece()) return std::nullopt;
         const bool skipped = line_.empty() || std::string_view(" \n\t;").find(line_.front()) != std::string_view::npos;
         if (!skipped) break;
+        if (skipped_ && (line_.front() == ' ' || line_.front() == '\t')) skipped_(line_, line_number_);
     }
     if (line_.find("ENDOFDATA") != std::string::npos) return std::nullopt;
     return line_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,13 +15,17 @@ struct ReadFailure : std::runtime_error {
     ReadFailure() : std::runtime_error("read failure") {}
 };
 
+// A line skipped for starting with a space or a tab, and its number: a reader may want to say so.
+using SkippedLine = std::function<void(std::string_view line, std::size_t number)>;
+
 // The data lines of a file read in text mode (a carriage return before a line feed is
 // dropped, a byte 0x1A ends the file), at most 219 characters at a time.
 class DataLines {
 public:
     static constexpr std::size_t longest_read = 219;
 
-    explicit DataLines(ReadChunk read) : read_(std::move(read)), chunk_(1 << 16) {}
+    explicit DataLines(ReadChunk read, SkippedLine skipped = {})
+        : read_(std::move(read)), skipped_(std::move(skipped)), chunk_(1 << 16) {}
 
     // The next data line with its line end, if it has one. Lines that start with a space, a
     // tab, a line feed or ';', and empty ones, are skipped. Nothing at the end of the file or
@@ -37,6 +42,7 @@ private:
     int peek_byte();
 
     ReadChunk read_;
+    SkippedLine skipped_;
     std::vector<char> chunk_;
     std::size_t pos_ = 0;
     std::size_t size_ = 0;

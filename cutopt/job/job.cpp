@@ -26,6 +26,12 @@ int decimals_needed(const Job& job) {
     return decimals;
 }
 
+void add_warning(Job& job, Warning warning) {
+    constexpr std::size_t most_kept = 10;
+    if (job.warnings.size() < most_kept) job.warnings.push_back(std::move(warning));
+    else ++job.more_warnings;
+}
+
 bool buys_by_count(const Job& job) {
     return std::ranges::count_if(job.stock, [](const StockKind& k) { return !k.available; }) == 1;
 }

@@ -34,6 +34,13 @@ struct NamedPieces {
     std::uint64_t count = 0;
 };
 
+// What a reader let pass but a person may not have meant: where and what. A job keeps the first
+// few; `more_warnings` counts the rest, so that a file of millions of such lines stays small.
+struct Warning {
+    std::size_t line = 0;  // 0 when no line is to blame
+    std::string message;
+};
+
 struct Job {
     bool remnants = false;                 // counted stock: place the most, cut the least of it
     bool csv = false;                      // read from a CSV job file
@@ -44,7 +51,12 @@ struct Job {
     std::vector<PieceGroup> pieces;        // longest first, each length once
     std::vector<NamedPieces> named;        // the same pieces by name, in the file's order
     int decimals = 3;                      // the decimals its lengths and prices need, for printing
+    std::vector<Warning> warnings;         // from reading, in the file's order
+    std::uint64_t more_warnings = 0;
 };
+
+// Keeps a warning about the job, or counts it past the first few.
+void add_warning(Job& job, Warning warning);
 
 // The fewest decimals (0 to 3) that write every length and price of the job exactly; every sum
 // and difference of them needs no more.

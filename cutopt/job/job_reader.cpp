@@ -59,15 +59,15 @@ std::variant<Job, DataError> read_standard(const Options& options) {
     auto file = sawplan::open_data_file(options.file);
     if (!file) return DataError{0, "cannot open the data file"};
     Counts counts;
+    Job job;
     // With lengths to buy, a piece longer than the standard length may still fit one of them.
     auto read = sawplan::read_cut_lines(
         std::move(*file), options.file,
         [&counts](std::uint32_t count, std::uint32_t length) {
             if (count > 0) counts[length] += count;
         },
-        !options.buys.empty());
+        !options.buys.empty(), [&job](std::size_t line, const std::string& message) { add_warning(job, {line, message}); });
     if (const auto* fatal = std::get_if<sawplan::Fatal>(&read)) return DataError{fatal->line, first_line(fatal->text)};
-    Job job;
     job.kerf = options.kerf;
     const std::uint64_t standard = std::get<std::uint32_t>(read);
     job.stock.push_back({Source::standard, standard, std::nullopt, standard, false});

@@ -98,6 +98,10 @@ void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
         out << "Left whole: " << (unused.empty() ? "none" : runs_text(unused, job, ", ")) << '\n';
     }
     const Yield y = yield_of(plan, job);
+    if (y.cut == 0) {
+        out << "Yield: nothing cut\n";
+        return;
+    }
     const std::uint64_t points = y.basis_points();
     const std::string hundredths = std::to_string(points % 100);
     out << "Yield: " << points / 100 << '.' << std::string(2 - hundredths.size(), '0') << hundredths << "%, " << length(y.placed)

@@ -39,6 +39,13 @@ protected:
         write_whole("cutopt-bad-remnant.dat", "0.125\n2,96\n5,\n");
         write_whole("cutopt-good.dat", "10\n1,8\n1,6\n1,3\n1,1\n");
         write_whole("cutopt-\xff.dat", "10\n1,8\n");
+        write_whole("cutopt-indented.dat", "30\n  6,12\n\t; a comment\n3,2.5\n");
+        write_whole("cutopt-typo.dat", "30\n4,24OO\n");
+        std::string indented = "30\n";
+        for (int line = 0; line < 15; ++line) indented += " 1,2\n";
+        write_whole("cutopt-many-indented.dat", indented);
+        write_whole("cutopt-units.csv", "kind,name,count,length\npiece,a,2,600\npiece,b,1,500\nstock,,unlimited,6\n");
+        write_whole("cutopt-not-placed.csv", "kind,name,count,length\npiece,a,2,6\npiece,b,3,9\nstock,,2,7\n");
         write_whole("cutopt-c1.csv", "kind,name,count,length,price\npiece,ok,1,2,\npiece,bad\xc2\x85name,1,1,\nstock,,unlimited,6,\n");
         write_whole("cutopt-remnant-range.dat", "0.125\n1,50\n2,1e39\n0\n1,2\n");
         write_whole("cutopt-piece-range.dat", "0.125\n1,50\n0\n1,2\n;\n3,-1\n");
@@ -99,6 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: the output file cutopt-good.dat is the data file\n" + try_help},
         CommandCase{{"-o", "plan.txt", "--output=plan.txt", "cutopt-good.dat"}, 2, "",
                     "cutopt: the output file plan.txt is given twice\n" + try_help},
+        CommandCase{{"cutopt-indented.dat"}, 0, "cutopt-indented.dat: standard length 30.0",
+                    "cutopt: cutopt-indented.dat:2: warning: line skipped: it starts with a blank\n"},
+        CommandCase{{"cutopt-typo.dat"}, 0, "cutopt-typo.dat: standard length 30",
+                    "cutopt: cutopt-typo.dat:2: warning: text right behind a number is not read: \"4,24OO\"\n"},
+        CommandCase{{"cutopt-many-indented.dat"}, 0, "cutopt-many-indented.dat: standard length 30",
+                    [] {
+                        std::string err;
+                        for (int line = 2; line < 12; ++line) {
+                            err += "cutopt: cutopt-many-indented.dat:" + std::to_string(line) + ": warning: line skipped: it starts with a blank\n";
+                        }
+                        return err + "cutopt: cutopt-many-indented.dat: warning: 5 more like these\n";
+                    }()},
+        CommandCase{{"cutopt-units.csv"}, 0, "cutopt-units.csv: bought length 6",
+                    "cutopt: cutopt-units.csv: warning: no stock length holds any piece: check the units\n"
+                    "cutopt: cutopt-units.csv: warning: 3 piece(s) not placed\n"},
+        CommandCase{{"cutopt-not-placed.csv"}, 0, "cutopt-not-placed.csv: 2 remnant(s)",
+                    "cutopt: cutopt-not-placed.csv: warning: 3 piece(s) not placed\n"},
         CommandCase{{"cutopt-c1.csv"}, 1, "", "cutopt: cutopt-c1.csv:3: a piece name holds a control character\n"},
         CommandCase{{"--remnants", "cutopt-remnant-range.dat"}, 1, "",
                     "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},
