@@ -17,6 +17,7 @@ const char* const usage_text =
     "\n"
     "By default FILE is a standard-length file (the standard length, then count,length lines);\n"
     "a FILE whose name ends in .csv is a CSV job file (named pieces and stock kinds).\n"
+    "FILE - reads the job from standard input (a CSV job is known by its header).\n"
     "\n"
     "      --remnants        FILE is a remnant file (kerf, remnants, pieces): place the most piece\n"
     "                          length, cutting into the least remnant length\n"

@@ -17,8 +17,11 @@ namespace cutopt {
 
 namespace {
 
+// The data file as messages and reports name it; "-" is standard input.
+std::string shown_name(const Options& options) { return options.file == "-" ? "standard input" : options.file; }
+
 int data_error(const Options& options, const DataError& error, std::ostream& err) {
-    err << "cutopt: " << options.file;
+    err << "cutopt: " << shown_name(options);
     if (error.line > 0) err << ':' << error.line;
     err << ": " << error.message << '\n';
     return 1;
@@ -30,7 +33,7 @@ int data_error(const Options& options, const DataError& error, std::ostream& err
 // not keep the others from being written.
 int write(const Options& options, const Plan& plan, const Job& job, std::ostream& out, std::ostream& err) {
     if (options.outputs.empty()) {
-        write_plan(options.format, plan, job, options.file, out);
+        write_plan(options.format, plan, job, shown_name(options), out);
         if (out.flush()) return 0;
         err << "cutopt: standard output: cannot write: " << std::strerror(errno) << '\n';
         return 1;
@@ -38,7 +41,7 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
     int status = 0;
     for (const std::string& output : options.outputs) {
         const Format format = output_format(options, output);
-        const auto failed = write_whole_file(output, [&](std::ostream& file) { write_plan(format, plan, job, options.file, file); });
+        const auto failed = write_whole_file(output, [&](std::ostream& file) { write_plan(format, plan, job, shown_name(options), file); });
         if (!failed) continue;
         err << "cutopt: " << output << ": cannot write: " << *failed << '\n';
         status = 1;
@@ -59,15 +62,15 @@ bool nothing_fits(const Job& job) {
 // the report stay as they are.
 void warn(const Options& options, const Job& job, const Plan& plan, std::ostream& err) {
     for (const Warning& warning : job.warnings) {
-        err << "cutopt: " << options.file;
+        err << "cutopt: " << shown_name(options);
         if (warning.line > 0) err << ':' << warning.line;
         err << ": warning: " << warning.message << '\n';
     }
-    if (job.more_warnings > 0) err << "cutopt: " << options.file << ": warning: " << job.more_warnings << " more like these\n";
-    if (nothing_fits(job)) err << "cutopt: " << options.file << ": warning: no stock length holds any piece: check the units\n";
+    if (job.more_warnings > 0) err << "cutopt: " << shown_name(options) << ": warning: " << job.more_warnings << " more like these\n";
+    if (nothing_fits(job)) err << "cutopt: " << shown_name(options) << ": warning: no stock length holds any piece: check the units\n";
     std::uint64_t unplaced = 0;
     for (const PieceRun& run : plan.unplaced) unplaced += run.count;
-    if (unplaced > 0) err << "cutopt: " << options.file << ": warning: " << unplaced << " piece(s) not placed\n";
+    if (unplaced > 0) err << "cutopt: " << shown_name(options) << ": warning: " << unplaced << " piece(s) not placed\n";
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
@@ -103,14 +106,14 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         return 0;
     }
     for (const std::string& output : options.outputs) {
-        if (!same_file(output, options.file)) continue;
+        if (options.file == "-" || !same_file(output, options.file)) continue;
         err << "cutopt: the output file " << output << " is the data file\nTry 'cutopt --help' for more information.\n";
         return 2;
     }
     try {
         return plan_file(options, out, err);
     } catch (const std::bad_alloc&) {
-        err << "cutopt: " << options.file << ": the job does not fit in memory\n";
+        err << "cutopt: " << shown_name(options) << ": the job does not fit in memory\n";
         return 1;
     }
 }

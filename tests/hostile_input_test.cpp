@@ -54,7 +54,8 @@ std::string contents(const fs::path& file) {
 
 // Runs the command in `dir`, standard output to a file there (or to `out_path`), standard error
 // to another.
-Finished run_in(const fs::path& dir, const std::vector<std::string>& command, const std::string& out_path = "") {
+Finished run_in(const fs::path& dir, const std::vector<std::string>& command, const std::string& out_path = "",
+                const std::string& in_path = "/dev/null") {
     const fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -62,7 +63,7 @@ Finished run_in(const fs::path& dir, const std::vector<std::string>& command, co
         if (::chdir(dir.c_str()) != 0) std::_Exit(126);
         const int out = ::open(out_path.empty() ? out_file.c_str() : out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open("/dev/null", O_RDONLY);
+        const int in = ::open(in_path.c_str(), O_RDONLY);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         ::dup2(in, STDIN_FILENO);
@@ -384,6 +385,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "cutopt: plan.json: cannot write: Is a directory\n", ""},
         OutputCase{"the_data_file", {CUTOPT_PATH, "-o", "./job.dat", "job.dat"}, false, 2,
                    "cutopt: the output file ./job.dat is the data file\nTry 'cutopt --help' for more information.\n", previous_plan}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A job read from standard input ("-"): a CSV job known by its header, a standard-length file
+// otherwise, a remnant file with --remnants; named "standard input" in the report.
+struct StdinCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string out;  // what standard output starts with
+    std::string err;
+};
+
+void PrintTo(const StdinCase& c, std::ostream* out) { *out << c.name; }
+
+class CutoptStandardInput : public ::testing::TestWithParam<StdinCase> {};
+
+TEST_P(CutoptStandardInput, ReadsTheJob) {
+    const StdinCase& c = GetParam();
+    char name[] = "/tmp/hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    write_file(dir / "input", c.input, 0, "", "");
+    std::vector<std::string> command{CUTOPT_PATH};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    const Finished run = run_in(dir, command, "", (dir / "input").string());
+    fs::remove_all(dir);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cutopt, CutoptStandardInput,
+    ::testing::Values(
+        StdinCase{"csv_job", {"-"}, "\xEF\xBB\xBF\n Kind,Name,Qty,Length\npiece,a,2,4\nstock,,unlimited,10\n", 0,
+                  "standard input: bought length 10, kerf 0\n1 x 10: 2 x a 4, drop 2\n", ""},
+        StdinCase{"standard_length_file", {"--kerf=1", "-"}, "10\n2,4\n", 0, "standard input: standard length 10, kerf 1\n", ""},
+        StdinCase{"remnant_file", {"--remnants", "-"}, "0.5\n1,10\n0\n2,4\n", 0, "standard input: 1 remnant(s), kerf 0.5\n", ""},
+        StdinCase{"error", {"-"}, "10\n2,x\n", 1, "", "cutopt: standard input:2: Piece info read error.\n"},
+        StdinCase{"empty", {"-"}, "", 1, "", "cutopt: standard input: Stock length read error.\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "byte_source.h"
+#include "csv_header.h"
 #include "csv_job_reader.h"
+#include "first_line.h"
 #include "cut_file.h"
 #include "data_file.h"
 #include "../remnant/job_reader.h"
@@ -55,14 +57,12 @@ std::optional<DataError> too_long_in_all(const Job& job) {
     return std::nullopt;
 }
 
-std::variant<Job, DataError> read_standard(const Options& options) {
-    auto file = sawplan::open_data_file(options.file);
-    if (!file) return DataError{0, "cannot open the data file"};
+std::variant<Job, DataError> read_standard(const Options& options, sawplan::ReadChunk file) {
     Counts counts;
     Job job;
     // With lengths to buy, a piece longer than the standard length may still fit one of them.
     auto read = sawplan::read_cut_lines(
-        std::move(*file), options.file,
+        std::move(file), options.file,
         [&counts](std::uint32_t count, std::uint32_t length) {
             if (count > 0) counts[length] += count;
         },
@@ -84,8 +84,8 @@ std::optional<std::uint64_t> thousandths(float length) {
 
 const char* const length_range = "must be at least 0 and below 4294967.296";
 
-std::variant<Job, DataError> read_remnants(const Options& options) {
-    auto file = remnant::open_file_source(options.file);
+std::variant<Job, DataError> read_remnants(const std::string& path) {
+    auto file = remnant::open_file_source(path);
     if (!file) return DataError{0, "cannot open the data file"};
     auto read = remnant::read_remnant_file(*file);
     if (const auto* stop = std::get_if<remnant::Stop>(&read)) return DataError{stop->line, first_line(stop->message)};
@@ -113,10 +113,8 @@ std::variant<Job, DataError> read_remnants(const Options& options) {
     return job;
 }
 
-std::variant<Job, DataError> read_csv(const Options& options) {
-    auto file = sawplan::open_data_file(options.file);
-    if (!file) return DataError{0, "cannot open the data file"};
-    auto read = read_csv_job(*file);
+std::variant<Job, DataError> read_csv(const Options& options, const sawplan::ReadChunk& file) {
+    auto read = read_csv_job(file);
     if (auto* job = std::get_if<Job>(&read)) job->kerf = options.kerf;
     return read;
 }
@@ -137,11 +135,28 @@ std::variant<Job, DataError> finished(std::variant<Job, DataError> read, const O
     return read;
 }
 
+std::variant<Job, DataError> read_file(const Options& options) {
+    if (options.remnants) return read_remnants(options.file);
+    auto file = sawplan::open_data_file(options.file);
+    if (!file) return DataError{0, "cannot open the data file"};
+    return is_csv_job(options.file) ? read_csv(options, *file) : read_standard(options, std::move(*file));
+}
+
+// Standard input holds a remnant file with --remnants; else a CSV job when its first row is a
+// CSV job's header, and a standard-length file when it is not.
+std::variant<Job, DataError> read_standard_input(const Options& options) {
+    if (options.remnants) return read_remnants("/dev/stdin");
+    auto input = sawplan::open_data_file("/dev/stdin");
+    auto peeked = input ? peek_first_line(std::move(*input)) : std::nullopt;
+    if (!peeked) return DataError{0, "cannot read standard input"};
+    if (std::holds_alternative<CsvLayout>(read_csv_header(peeked->line))) return read_csv(options, peeked->read);
+    return read_standard(options, std::move(peeked->read));
+}
+
 }  // namespace
 
 std::variant<Job, DataError> read_job(const Options& options) {
-    if (is_csv_job(options.file)) return finished(read_csv(options), options);
-    return finished(options.remnants ? read_remnants(options) : read_standard(options), options);
+    return finished(options.file == "-" ? read_standard_input(options) : read_file(options), options);
 }
 
 }  // namespace cutopt
