@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <variant>
 
 #include "job/job_reader.h"
 #include "options.h"
 #include "output_file.h"
+#include "progress_line.h"
 #include "report/report.h"
 #include "solve/engine.h"
 
@@ -74,7 +76,7 @@ void warn(const Options& options, const Job& job, const Plan& plan, std::ostream
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
-int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
+int plan_file(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
     const auto start = std::chrono::steady_clock::now();
     const auto read = read_job(options);
     if (const auto* error = std::get_if<DataError>(&read)) return data_error(options, *error, err);
@@ -83,14 +85,23 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err) {
     // Naming the pieces and summing up each name come after the plan, in time that grows with
     // the names: a few microseconds each are held back for them.
     const double naming = 3e-6 * static_cast<double>(job.named.size());
-    const Plan plan = make_plan(job, options.time_limit - spent - naming);
+    const double limit = options.time_limit - spent - naming;
+    Progress progress;
+    std::optional<ProgressLine> line;
+    if (terminal) {
+        const auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(std::min(options.time_limit, 1e9)));
+        line.emplace(progress, err, end, job.decimals);
+    }
+    const Plan plan = make_plan(job, limit, &progress);
+    line.reset();
     warn(options, job, plan, err);
     return write(options, plan, job, out, err);
 }
 
 }  // namespace
 
-int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool terminal) {
     const auto parsed = parse_options(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "cutopt: " << usage->message << "\nTry 'cutopt --help' for more information.\n";
@@ -111,7 +122,7 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         return 2;
     }
     try {
-        return plan_file(options, out, err);
+        return plan_file(options, out, err, terminal);
     } catch (const std::bad_alloc&) {
         err << "cutopt: " << shown_name(options) << ": the job does not fit in memory\n";
         return 1;

@@ -175,12 +175,16 @@ void close_without_list(const std::vector<ItemType>& items, std::uint64_t capaci
 }
 
 Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
-                      double time_limit_s) {
+                      double time_limit_s, Progress* progress) {
     Packing best;
+    const auto report = [&] {
+        if (progress) progress->at(0, best.lengths(), best.lower_bound);
+    };
     // The exact fills of the greedy plan take a share of the time at most, then it fills longest
     // first, which is fast on any job.
     best.cuts = greedy_plan(items, demands(items), capacity, Deadline(greedy_share * deadline.seconds_left()));
     best.lower_bound = combinatorial_bound(items, capacity);
+    report();
     if (best.lengths() <= best.lower_bound || capacity > largest_table ||
         static_cast<double>(items.size()) * static_cast<double>(capacity) > largest_pricing_work) {
         return best;
@@ -195,13 +199,16 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     // The relaxation's bound, made safe from rounding: worked out again in whole numbers.
     if (root.value >= 0.0) best.lower_bound = std::max(best.lower_bound, master.whole_bound(demand));
     dive(master, items, capacity, best, deadline, nullptr);
+    report();
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
     // A few dives first: they often find a plan at the bound sooner than listing the patterns.
     for (int tries = 0; tries < early_dives && best.lengths() > best.lower_bound; ++tries) {
         dive(master, items, capacity, best, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
+    report();
     close_without_list(items, capacity, master, best, deadline);
+    report();
     while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
         dive(master, items, capacity, best, deadline, &random);
     }
@@ -242,7 +249,7 @@ std::uint64_t total_size(const std::vector<ItemType>& items) {
     return total;
 }
 
-Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s) {
+Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s, Progress* progress) {
     time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
@@ -259,7 +266,7 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
         scaled.push_back({items[i].size / unit, items[i].count});
         original.push_back(i);
     }
-    const Packing packed = pack_positive(scaled, capacity / unit, deadline, time_limit_s);
+    const Packing packed = pack_positive(scaled, capacity / unit, deadline, time_limit_s, progress);
 
     Packing result;
     result.lower_bound = packed.lower_bound;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cut.h"
+#include "progress.h"
 
 namespace cutopt {
 
@@ -37,6 +38,8 @@ std::vector<Piece> sparse(const Pattern& pattern);
 
 // Packs every item into the fewest stock lengths of the given capacity, proving it with a lower
 // bound when it can within the time limit. Every item must fit the capacity.
-Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s);
+// `progress`, when given, hears the lengths of the best plan and the bound as they improve.
+Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s,
+                    Progress* progress = nullptr);
 
 }  // namespace cutopt

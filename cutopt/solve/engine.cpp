@@ -81,16 +81,16 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
 }
 
 StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
-                 const Deadline& deadline, double time_limit_s) {
+                 const Deadline& deadline, double time_limit_s, Progress* progress) {
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
     if (!one_kind_to_buy || items.items.empty()) {
         StagedProblem problem{items.items, items.forced, {}, {}};
         for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
         for (const auto& stage : stages) problem.stages.push_back(stage.second);
-        return solve_staged(problem, deadline);
+        return solve_staged(problem, deadline, progress);
     }
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
-    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), time_limit_s);
+    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), time_limit_s, progress);
     StagedPlan plan{std::move(packing.cuts), {}};
     plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven});
     for (std::size_t s = 1; s < stages.size(); ++s) {
@@ -162,19 +162,24 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
 
 }  // namespace
 
-Plan make_plan(const Job& job, double time_limit_s) {
+Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s), last_step(0.9 * time_limit_s);
     const Items items = items_of(job);
     const auto stages = stages_of(job, items);
+    if (progress) {
+        std::vector<Progress::Objective> names;
+        for (const auto& stage : stages) names.push_back({stage.first.name, stage.first.is_length});
+        progress->objectives(std::move(names));
+    }
     StagedPlan solved;
     try {
-        solved = solve(job, items, stages, deadline, time_limit_s);
+        solved = solve(job, items, stages, deadline, time_limit_s, progress);
     } catch (const std::bad_alloc&) {
         // The search ran out of memory: the greedy plans alone, which need far less, with
         // their bounds.
-        solved = solve(job, items, stages, Deadline(0.0), 0.0);
+        solved = solve(job, items, stages, Deadline(0.0), 0.0, nullptr);
     }
     Plan plan;
     plan.unplaced = left_over(job, items, solved.cuts);

@@ -2,12 +2,14 @@
 
 #include "../job/job.h"
 #include "plan.h"
+#include "progress.h"
 
 namespace cutopt {
 
 // The best plan for the job within the time limit, with every objective's bound. Objectives in
 // order: the least price of stock bought (the fewest lengths when there is one kind to buy);
 // for remnant files then the most piece length placed and the least remnant length cut into.
-Plan make_plan(const Job& job, double time_limit_s);
+// `progress`, when given, hears the objectives' names and where the search stands.
+Plan make_plan(const Job& job, double time_limit_s, Progress* progress = nullptr);
 
 }  // namespace cutopt

@@ -164,7 +164,7 @@ std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
     return value;
 }
 
-StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) {
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
     StagedPlan plan;
     if (problem.items.empty()) {
         plan.stages.assign(problem.stages.size(), StageResult{0, 0, true});
@@ -182,6 +182,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
         // what is left to each stage, and all of it to the last.
         const Deadline share(deadline.seconds_left() * (s + 1 == problem.stages.size() ? 1.0 : 0.5));
         const Deadline pricing(0.5 * share.seconds_left());
+        if (progress) progress->at(s, stage_value(stage, best), trivial_bound(problem, stage));
         const StockLp::Bound relaxed = lp.solve(s, pricing);
         const std::uint64_t g = gcd_of_costs(stage);
         StageResult result;
@@ -203,6 +204,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline) 
             if (kept && valid(problem, fuller, held) && better(stage, fuller, best)) best = std::move(fuller);
         };
         place_leftovers();
+        if (progress) progress->at(s, stage_value(stage, best), result.bound);
         // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.

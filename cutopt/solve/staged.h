@@ -6,6 +6,7 @@
 
 #include "bin_packing.h"
 #include "deadline.h"
+#include "progress.h"
 
 namespace cutopt {
 
@@ -44,7 +45,8 @@ struct StagedPlan {
 // Plans the cuts for every stage in turn: column generation over all kinds (a knapsack per kind
 // prices the patterns) bounds each stage, and CBC searches the generated patterns from the best
 // plan so far. Every forced item must fit some kind of unlimited stock.
-StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline);
+// `progress`, when given, hears which stage is worked on, with its best value and bound.
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress = nullptr);
 
 // A stage's value for the given cuts, exactly.
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts);
