@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <getopt.h>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -70,119 +71,78 @@ std::optional<double> seconds_value(std::string_view text) {
     return value;
 }
 
-class Parser {
-public:
-    explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+// The long options, each with the short letter getopt_long hands back for it.
+const option long_options[] = {
+    {"remnants", no_argument, nullptr, 'r'},   {"kerf", required_argument, nullptr, 'k'},
+    {"trim", required_argument, nullptr, 't'}, {"keep", required_argument, nullptr, 'K'},
+    {"buy", required_argument, nullptr, 'b'},  {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'}, {"time-limit", required_argument, nullptr, 'l'},
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0}};
 
-    std::variant<Options, UsageError> run() {
-        std::vector<std::string> files;
-        bool options_ended = false;
-        for (next_ = 0; next_ < arguments_.size();) {
-            const std::string& word = arguments_[next_++];
-            if (options_ended || word == "-" || word.empty() || word[0] != '-') {
-                files.push_back(word);
-            } else if (word == "--") {
-                options_ended = true;
-            } else if (auto error = option(word)) {
-                return *error;
-            }
+std::string option_name(int letter) {
+    std::string name = "-";
+    for (const option& o : long_options) {
+        if (o.name && o.val == letter) return name.append("-").append(o.name);
+    }
+    return name.append(1, static_cast<char>(letter));
+}
+
+// Why getopt_long stopped at an option, as GNU tools say it.
+UsageError refused(int letter, int problem, const char* word) {
+    if (problem == ':') return {"option '" + option_name(letter) + "' requires an argument"};
+    const std::string_view given = word;
+    if (letter == 0) return {"unrecognized option '" + std::string(given.substr(0, given.find('='))) + "'"};
+    if (given.starts_with("--")) return {"option '" + option_name(letter) + "' doesn't allow an argument"};
+    return {"invalid option -- '" + std::string(1, static_cast<char>(letter)) + "'"};
+}
+
+std::optional<UsageError> take(int letter, const std::string& text, Options& options) {
+    const auto invalid = [&] { return UsageError{"invalid value '" + text + "' for " + option_name(letter)}; };
+    switch (letter) {
+    case 'k':
+    case 't': {
+        const auto value = length_value(text);
+        if (!value) return invalid();
+        (letter == 'k' ? options.kerf : options.trim) = *value;
+        break;
+    }
+    case 'K':
+        options.keep = length_value(text);
+        if (!options.keep || *options.keep == 0) return invalid();
+        break;
+    case 'b': {
+        const auto at = text.find('@');
+        const auto length = length_value(std::string_view(text).substr(0, at));
+        if (!length || *length == 0) return invalid();
+        Buy buy{*length, std::nullopt};
+        if (at != std::string::npos) {
+            buy.price = length_value(std::string_view(text).substr(at + 1));
+            if (!buy.price) return invalid();
         }
-        if (options_.help || options_.version) return options_;
-        if (files.size() != 1) return UsageError{files.empty() ? "missing FILE" : "more than one FILE"};
-        if (kerf_given_ && options_.remnants) return UsageError{"--kerf is for standard-length files: a remnant file gives its own kerf"};
-        options_.file = files.front();
-        if (options_.remnants && is_csv_job(options_.file)) return UsageError{"--remnants is for remnant files, not CSV job files"};
-        return options_;
+        options.buys.push_back(buy);
+        break;
     }
-
-private:
-    // The value of an option: behind "=", or the next argument.
-    std::optional<std::string> value(std::string_view name, std::optional<std::string> attached) {
-        if (attached) return attached;
-        if (next_ < arguments_.size()) return arguments_[next_++];
-        error_ = UsageError{"option '" + std::string(name) + "' requires an argument"};
-        return std::nullopt;
+    case 'f': {
+        const auto format = format_named(text);
+        if (!format) return invalid();
+        options.format = *format;
+        options.format_given = true;
+        break;
     }
-
-    std::optional<UsageError> option(const std::string& word) {
-        std::string name = word;
-        std::optional<std::string> attached;
-        if (word.rfind("--", 0) == 0) {
-            if (const auto eq = word.find('='); eq != std::string::npos) {
-                name = word.substr(0, eq);
-                attached = word.substr(eq + 1);
-            }
-        } else {  // short options: only -o, with its value attached or next
-            name = word.substr(0, 2);
-            if (word.size() > 2) attached = word.substr(2);
-            if (name != "-o") return UsageError{"invalid option -- '" + word.substr(1, 1) + "'"};
-        }
-        const bool takes_value = name == "--kerf" || name == "--trim" || name == "--keep" || name == "--buy" || name == "--format" || name == "--output" ||
-                                 name == "-o" || name == "--time-limit";
-        if (!takes_value && attached) return UsageError{"option '" + name + "' doesn't allow an argument"};
-        if (!takes_value) return flag(name);
-        const auto text = value(name, attached);
-        if (!text) return error_;
-        return valued(name, *text);
+    case 'l': {
+        const auto seconds = seconds_value(text);
+        if (!seconds) return invalid();
+        options.time_limit = *seconds;
+        break;
     }
-
-    std::optional<UsageError> flag(const std::string& name) {
-        if (name == "--remnants") options_.remnants = true;
-        else if (name == "--help") options_.help = true;
-        else if (name == "--version") options_.version = true;
-        else return UsageError{"unrecognized option '" + name + "'"};
-        return std::nullopt;
+    default:  // 'o'
+        if (text.empty()) return invalid();
+        if (std::ranges::find(options.outputs, text) != options.outputs.end()) return UsageError{"the output file " + text + " is given twice"};
+        options.outputs.push_back(text);
     }
-
-    std::optional<UsageError> valued(const std::string& name, const std::string& text) {
-        const auto invalid = [&] { return UsageError{"invalid value '" + text + "' for " + name}; };
-        if (name == "--kerf") {
-            const auto kerf = length_value(text);
-            if (!kerf) return invalid();
-            options_.kerf = *kerf;
-            kerf_given_ = true;
-        } else if (name == "--trim") {
-            const auto trim = length_value(text);
-            if (!trim) return invalid();
-            options_.trim = *trim;
-        } else if (name == "--keep") {
-            options_.keep = length_value(text);
-            if (!options_.keep || *options_.keep == 0) return invalid();
-        } else if (name == "--buy") {
-            const auto at = text.find('@');
-            const auto length = length_value(std::string_view(text).substr(0, at));
-            if (!length || *length == 0) return invalid();
-            Buy buy{*length, std::nullopt};
-            if (at != std::string::npos) {
-                buy.price = length_value(std::string_view(text).substr(at + 1));
-                if (!buy.price) return invalid();
-            }
-            options_.buys.push_back(buy);
-        } else if (name == "--format") {
-            const auto format = format_named(text);
-            if (!format) return invalid();
-            options_.format = *format;
-            options_.format_given = true;
-        } else if (name == "--time-limit") {
-            const auto seconds = seconds_value(text);
-            if (!seconds) return invalid();
-            options_.time_limit = *seconds;
-        } else {
-            if (text.empty()) return invalid();
-            if (std::ranges::find(options_.outputs, text) != options_.outputs.end()) {
-                return UsageError{"the output file " + text + " is given twice"};
-            }
-            options_.outputs.push_back(text);
-        }
-        return std::nullopt;
-    }
-
-    std::span<const std::string> arguments_;
-    std::size_t next_ = 0;
-    Options options_;
-    bool kerf_given_ = false;
-    std::optional<UsageError> error_;
-};
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -199,7 +159,33 @@ Format output_format(const Options& options, const std::string& output) {
 }
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> arguments) {
-    return Parser(arguments).run();
+    // getopt_long reads a C argument vector and keeps its place in globals of its own: a fresh
+    // copy of the words, and its place reset, for every parse.
+    std::vector<std::string> words{"cutopt"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    optind = 0;
+    opterr = 0;
+    Options options;
+    bool kerf_given = false;
+    for (int letter; (letter = ::getopt_long(argc, argv.data(), ":o:", long_options, nullptr)) != -1;) {
+        if (letter == '?' || letter == ':') return refused(optopt, letter, argv[optind - 1]);
+        if (letter == 'r') options.remnants = true;
+        else if (letter == 'h') options.help = true;
+        else if (letter == 'v') options.version = true;
+        else if (auto error = take(letter, optarg, options)) return *error;
+        kerf_given = kerf_given || letter == 'k';
+    }
+    if (options.help || options.version) return options;
+    if (optind == argc) return UsageError{"missing FILE"};
+    if (optind + 1 < argc) return UsageError{"more than one FILE"};
+    if (kerf_given && options.remnants) return UsageError{"--kerf is for standard-length files: a remnant file gives its own kerf"};
+    options.file = argv[optind];
+    if (options.remnants && is_csv_job(options.file)) return UsageError{"--remnants is for remnant files, not CSV job files"};
+    return options;
 }
 
 }  // namespace cutopt
