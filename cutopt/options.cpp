@@ -30,7 +30,7 @@ const char* const usage_text =
     "      --buy=L[@PRICE]   a stock length L to buy, as many as needed, at PRICE each (default:\n"
     "                          L itself); may be given more than once. Every piece a length to\n"
     "                          buy can hold is cut, at the least price in all\n"
-    "      --format=FORMAT   text (default), csv, json or svg\n"
+    "      --format=FORMAT   text (default), csv, json, svg or html (a shop sheet to print)\n"
     "  -o, --output=FILE     write the plan to FILE instead of standard output, in the format\n"
     "                          its extension names (.txt, .csv, .json, .svg) unless --format\n"
     "                          says; may be given more than once, every file from one plan\n"
@@ -48,6 +48,7 @@ std::optional<Format> format_named(std::string_view name) {
     if (name == "csv") return Format::csv;
     if (name == "json") return Format::json;
     if (name == "svg") return Format::svg;
+    if (name == "html" || name == "htm") return Format::html;
     return std::nullopt;
 }
 

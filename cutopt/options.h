@@ -9,7 +9,7 @@
 
 namespace cutopt {
 
-enum class Format { text, csv, json, svg };
+enum class Format { text, csv, json, svg, html };
 
 // A stock length to buy, as many as the plan needs, and the price of one (its length unless given).
 struct Buy {

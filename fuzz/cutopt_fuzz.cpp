@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = scratch_file(""), csv_path = scratch_file(".csv");
     write_scratch(path, data, size);
     write_scratch(csv_path, data, size);
-    // The first byte picks the output format, whether lengths are bought, the kerf, the trim and
+    // The first byte picks the output format (the shop sheet among them), whether lengths are bought, the kerf, the trim and
     // the offcuts kept, so that every report and the engine's kinds are reached.
     const std::uint8_t pick = size > 0 ? data[0] : 0;
     static const char* const formats[] = {"--format=text", "--format=csv", "--format=json", "--format=svg"};
-    std::vector<std::string> options{"--time-limit=0.05", formats[pick & 3]};
+    std::vector<std::string> options{"--time-limit=0.05", pick & 128 ? "--format=html" : formats[pick & 3]};
     if (pick & 4) options.push_back("--buy=7");
     if (pick & 8) options.push_back("--buy=3.5@1");
     if (pick & 32) options.push_back("--trim=0.25");

@@ -4,7 +4,7 @@
 # minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh cmake g++ make pkg-config coinor-libcbc-dev coinor-libclp-dev libgtest-dev libbenchmark-dev python3
+bash scripts/install-deps.sh cmake g++ make pkg-config coinor-libcbc-dev coinor-libclp-dev libgtest-dev libbenchmark-dev python3 chromium poppler-utils
 
 echo "== Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUTTING_TESTS=ON -DCUTTING_BENCH=ON >/dev/null

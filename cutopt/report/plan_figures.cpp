@@ -82,6 +82,14 @@ Yield yield_of(const Plan& plan, const Job& job) {
     return y;
 }
 
+std::string yield_text(const Yield& y, int decimals) {
+    if (y.cut == 0) return "Yield: nothing cut";
+    const std::uint64_t points = y.basis_points();
+    const std::string hundredths = std::to_string(points % 100);
+    return "Yield: " + std::to_string(points / 100) + '.' + std::string(2 - hundredths.size(), '0') + hundredths + "%, " +
+           units(y.placed, decimals) + " in pieces of " + units(y.cut, decimals) + " cut, waste " + units(y.waste(), decimals);
+}
+
 std::string piece_label(const PieceRun& run, const Job& job) {
     if (run.name >= job.named.size() || job.named[run.name].name.empty()) return units(run.length, job.decimals);
     return job.named[run.name].name + ' ' + units(run.length, job.decimals);

@@ -57,6 +57,9 @@ struct Yield {
 
 Yield yield_of(const Plan& plan, const Job& job);
 
+// "Yield: 93.46%, 19.160 in pieces of 20.500 cut, waste 0.177", or "Yield: nothing cut".
+std::string yield_text(const Yield& yield, int decimals);
+
 // A piece as printed: "left leg 0.750", or "0.750" when it has no name.
 std::string piece_label(const PieceRun& run, const Job& job);
 

@@ -17,6 +17,10 @@ std::string objective_figure(const Objective& objective, std::uint64_t value, in
 // Pieces of a cut as "2 x rail 30.000 + 12.500": runs of one piece counted, in the runs' order.
 std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const char* separator);
 
+// The job in one line: the file, the stock (remnants in hand, lengths to buy with their prices),
+// the kerf, the trim and the length kept.
+std::string job_summary(const Job& job, const std::string& file);
+
 // A stock kind as printed: its length, and where it comes from when the job has more than one.
 std::string stock_label(const StockKind& kind, const Job& job);
 
@@ -32,6 +36,11 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
 
 // A cutting diagram: every pattern a bar to scale, with how many stock lengths are cut so.
 void write_svg(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
+
+// A shop sheet to print: the objectives, the purchase and the rack left whole, then every pattern
+// as a bar to the scale of its own stock length, with a tick box per length cut so, its pieces and
+// where each starts from the left end. One self-contained file; pages break between patterns.
+void write_html(const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
 
 void write_plan(Format format, const Plan& plan, const Job& job, const std::string& file, std::ostream& out);
 

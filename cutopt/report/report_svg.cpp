@@ -15,6 +15,7 @@ constexpr double bar_width = 1000.0;  // the longest stock length
 constexpr double bar_height = 20.0;
 constexpr double row_height = 28.0;
 constexpr double left = 110.0;        // room for the stock labels
+constexpr double right = 130.0;       // room for the drop labels
 constexpr double top = 46.0;
 
 std::string xml(const std::string& text) {
@@ -91,6 +92,18 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
     const bool keeps = kept(drop, job);
     if (drop > 0) rect(keeps ? "offcut" : "drop", x, y, static_cast<double>(drop) * scale, (keeps ? "offcut kept " : "drop ") + units(drop, job.decimals), out);
     if (job.trim > 0) rect("trim", x + static_cast<double>(drop) * scale, y, std::max(1.0, trim), "trim " + units(job.trim, job.decimals), out);
+    const double end = left + static_cast<double>(kind.length) * scale;
+    out << "<text x=\"" << number(end + 6) << "\" y=\"" << number(y + 14) << "\" font-size=\"10\">"
+        << (keeps ? "offcut " : "drop ") << units(drop, job.decimals) << "</text>\n";
+}
+
+// "proven optimal", or the objectives that are not proven.
+std::string proof_text(const Plan& plan) {
+    std::string open;
+    for (const Objective& o : plan.objectives) {
+        if (!o.proven) open += (open.empty() ? "" : ", ") + o.name;
+    }
+    return open.empty() ? "proven optimal" : "not proven: " + open;
 }
 
 }  // namespace
@@ -104,7 +117,7 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
     const double scale = bar_width / static_cast<double>(longest);
     const std::size_t rows = plan.cuts.size() + (plan.unplaced.empty() ? 0 : 1);
     const double height = top + static_cast<double>(rows) * row_height + 10;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(left + bar_width + 20) << "\" height=\""
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(left + bar_width + right) << "\" height=\""
         << number(height) << "\" font-family=\"sans-serif\">\n"
         << "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
            "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#eeeeee\"/>"
@@ -113,7 +126,7 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
            ".drop{fill:url(#hatch);stroke:#999999;stroke-width:0.5}.trim{fill:#555555}"
            ".offcut{fill:#9fd39f;stroke:#2e7d32;stroke-width:0.5}</style>\n"
         << "<text x=\"10\" y=\"20\" font-size=\"14\">" << xml(file) << ": " << lengths << " stock length(s), kerf "
-        << units(job.kerf, job.decimals) << (plan.proven() ? ", proven optimal" : ", not proven optimal") << "</text>\n"
+        << units(job.kerf, job.decimals) << ", " << proof_text(plan) << "</text>\n"
         << "<text x=\"10\" y=\"36\" font-size=\"11\">each bar a pattern, with how many lengths are cut so; pieces in "
            "yellow, kerf in red, drop hatched"
         << (job.trim > 0 ? ", trim in grey" : "") << (job.keep ? ", offcuts kept in green" : "") << "; R remnant, B bought</text>\n";

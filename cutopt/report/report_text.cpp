@@ -30,6 +30,29 @@ std::string runs_text(const std::vector<PieceRun>& runs, const Job& job, const c
     return text;
 }
 
+std::string job_summary(const Job& job, const std::string& file) {
+    std::string line = file + ": ";
+    std::uint64_t remnants = 0;
+    for (const StockKind& kind : job.stock) {
+        if (kind.source == Source::remnant) remnants += kind.available.value_or(0);
+    }
+    const char* separator = "";
+    if (job.remnants) {
+        line += std::to_string(remnants) + " remnant(s)";
+        separator = ", ";
+    }
+    for (const StockKind& kind : job.stock) {
+        if (kind.source == Source::remnant) continue;
+        line += separator + std::string(kind.source == Source::standard ? "standard length " : "bought length ") + units(kind.length, job.decimals);
+        if (kind.price_given) line += " at " + units(kind.price, job.decimals);
+        separator = ", ";
+    }
+    line += separator + std::string("kerf ") + units(job.kerf, job.decimals);
+    if (job.trim > 0) line += ", trim " + units(job.trim, job.decimals);
+    if (job.keep) line += ", keep " + units(*job.keep, job.decimals);
+    return line;
+}
+
 std::string stock_label(const StockKind& kind, const Job& job) {
     const bool named = job.remnants || job.stock.size() > 1;
     return units(kind.length, job.decimals) + (named ? std::string(" ") + source_name(kind.source) : std::string());
@@ -48,29 +71,6 @@ void write_objective(const Objective& o, const Job& job, std::ostream& out) {
         const std::uint64_t gap = o.maximised ? o.bound - o.value : o.value - o.bound;
         out << (o.searched ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap, job.decimals) << "\n";
     }
-}
-
-void write_header(const Job& job, const std::string& file, std::ostream& out) {
-    out << file << ": ";
-    std::uint64_t remnants = 0;
-    for (const StockKind& kind : job.stock) {
-        if (kind.source == Source::remnant) remnants += kind.available.value_or(0);
-    }
-    const char* separator = "";
-    if (job.remnants) {
-        out << remnants << " remnant(s)";
-        separator = ", ";
-    }
-    for (const StockKind& kind : job.stock) {
-        if (kind.source == Source::remnant) continue;
-        out << separator << (kind.source == Source::standard ? "standard length " : "bought length ") << units(kind.length, job.decimals);
-        if (kind.price_given) out << " at " << units(kind.price, job.decimals);
-        separator = ", ";
-    }
-    out << separator << "kerf " << units(job.kerf, job.decimals);
-    if (job.trim > 0) out << ", trim " << units(job.trim, job.decimals);
-    if (job.keep) out << ", keep " << units(*job.keep, job.decimals);
-    out << "\n";
 }
 
 void write_drops(const Plan& plan, const Job& job, std::ostream& out) {
@@ -97,15 +97,7 @@ void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
         const auto unused = unused_stock_of(plan, job);
         out << "Left whole: " << (unused.empty() ? "none" : runs_text(unused, job, ", ")) << '\n';
     }
-    const Yield y = yield_of(plan, job);
-    if (y.cut == 0) {
-        out << "Yield: nothing cut\n";
-        return;
-    }
-    const std::uint64_t points = y.basis_points();
-    const std::string hundredths = std::to_string(points % 100);
-    out << "Yield: " << points / 100 << '.' << std::string(2 - hundredths.size(), '0') << hundredths << "%, " << length(y.placed)
-        << " in pieces of " << length(y.cut) << " cut, waste " << length(y.waste()) << '\n';
+    out << yield_text(yield_of(plan, job), job.decimals) << '\n';
 }
 
 // Every named piece: how many are cut and from which stock, and how many are left over.
@@ -126,7 +118,7 @@ void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
 }  // namespace
 
 void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
-    write_header(job, file, out);
+    out << job_summary(job, file) << '\n';
     std::size_t width = 0;
     for (const StockCut& cut : plan.cuts) width = std::max(width, units(job.stock[cut.kind].length, job.decimals).size());
     for (const StockCut& cut : plan.cuts) {
@@ -156,6 +148,7 @@ void write_plan(Format format, const Plan& plan, const Job& job, const std::stri
     case Format::csv: write_csv(plan, job, out); break;
     case Format::json: write_json(plan, job, file, out); break;
     case Format::svg: write_svg(plan, job, file, out); break;
+    case Format::html: write_html(plan, job, file, out); break;
     }
 }
 
