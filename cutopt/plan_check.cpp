@@ -9,11 +9,13 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
-// What the plan shows for each objective, by the objective's name.
-std::map<std::string, Wide> shown_values(const Job& job, const Plan& plan) {
+// What the plan shows for each objective, by the objective's name, over the stock of one material
+// or of all.
+std::map<std::string, Wide> shown_values(const Job& job, const Plan& plan, std::optional<std::size_t> material) {
     std::map<std::string, Wide> shown;
     for (const StockCut& cut : plan.cuts) {
         const StockKind& kind = job.stock[cut.kind];
+        if (material && kind.material != *material) continue;
         if (!kind.available) {
             shown["standard lengths"] += cut.times;
             shown["bought lengths"] += cut.times;
@@ -56,6 +58,8 @@ std::optional<std::string> pieces_fault(const Job& job, const Plan& plan) {
     for (const StockCut& cut : plan.cuts) {
         for (const PieceRun& run : cut.pieces) {
             if (!count(run, cut.times)) return "a piece under a name not of its length";
+            const bool own_material = run.name >= job.named.size() || job.named[run.name].material == job.stock[cut.kind].material;
+            if (!own_material) return "a piece cut from stock of another material";
         }
     }
     for (const PieceRun& run : plan.unplaced) {
@@ -84,8 +88,8 @@ std::optional<std::string> plan_fault(const Job& job, const Plan& plan) {
         if (job.stock[k].available && used[k] > *job.stock[k].available) return "a counted stock kind cut more often than it is there";
     }
     if (auto fault = pieces_fault(job, plan)) return fault;
-    auto shown = shown_values(job, plan);
     for (const Objective& o : plan.objectives) {
+        auto shown = shown_values(job, plan, o.material);
         if (shown[o.name] != o.value) return "the objective " + o.name + " is not what the plan shows";
         if (o.maximised ? o.value > o.bound : o.value < o.bound) return "the objective " + o.name + " is past its bound";
         if (o.proven && o.value != o.bound) return "the objective " + o.name + " is proven away from its bound";

@@ -51,12 +51,14 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
     return status;
 }
 
-// Whether no stock length of the job holds any of its pieces, as when pieces in millimetres meet
-// stock in metres.
+// Whether no stock length of the job holds any of its pieces (of their material), as when pieces
+// in millimetres meet stock in metres.
 bool nothing_fits(const Job& job) {
-    const bool any_piece = std::ranges::any_of(job.pieces, [](const PieceGroup& g) { return g.count > 0 && g.length > 0; });
-    return any_piece && std::ranges::none_of(job.pieces, [&](const PieceGroup& g) {
-        return g.length > 0 && std::ranges::any_of(job.stock, [&](const StockKind& k) { return can_hold(k, job, g.length + job.kerf); });
+    const bool any_piece = std::ranges::any_of(job.named, [](const NamedPieces& n) { return n.count > 0 && n.length > 0; });
+    return any_piece && std::ranges::none_of(job.named, [&](const NamedPieces& n) {
+        return n.length > 0 && std::ranges::any_of(job.stock, [&](const StockKind& k) {
+                   return k.material == n.material && can_hold(k, job, n.length + job.kerf);
+               });
     });
 }
 

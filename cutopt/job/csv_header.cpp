@@ -8,7 +8,7 @@ namespace cutopt {
 
 namespace {
 
-constexpr std::array<std::string_view, column_count> column_names = {"kind", "name", "count", "length", "price"};
+constexpr std::array<std::string_view, column_count> column_names = {"kind", "name", "count", "length", "price", "material"};
 
 // A header cell as a name: lower case, no blanks, no trailing unit in parentheses.
 std::string normalized(std::string_view cell) {
@@ -35,13 +35,14 @@ std::optional<Column> column_named(const std::string& name) {
 std::variant<std::monostate, CsvLayout, std::string> layout_at(std::string_view row, char separator) {
     const auto split = split_csv_row(row, separator);
     if (!std::holds_alternative<std::vector<std::string>>(split)) return std::monostate{};
-    CsvLayout layout{separator, separator == ';' ? ',' : '.', {}};
+    CsvLayout layout{separator, separator == ';' ? ',' : '.', {}, false};
     std::array<bool, column_count> seen{};
     for (const std::string& cell : std::get<std::vector<std::string>>(split)) {
         const std::string name = normalized(cell);
         const auto column = column_named(name);
         if (column && seen[static_cast<std::size_t>(*column)]) return "the header names the column " + name + " twice";
         if (column) seen[static_cast<std::size_t>(*column)] = true;
+        layout.materials = layout.materials || column == Column::material;
         layout.fields.push_back(column);
     }
     for (const Column needed : {Column::kind, Column::name, Column::count, Column::length}) {

@@ -120,7 +120,7 @@ public:
         if (!layout_) return DataError{1, header_message()};
         Job job;
         job.csv = true;
-        for (const auto& [length, count] : rack_) job.stock.push_back({Source::remnant, length, count, 0, false});
+        for (const auto& [kind, count] : rack_) job.stock.push_back({Source::remnant, kind.first, count, 0, false, kind.second});
         job.remnants = !rack_.empty();
         job.stock.insert(job.stock.end(), bought_.begin(), bought_.end());
         std::map<std::uint64_t, std::uint64_t, std::greater<>> lengths;
@@ -129,6 +129,7 @@ public:
             if (count > 0) job.pieces.push_back({length, count});
         }
         job.named = std::move(named_);
+        if (layout_->materials) job.materials = std::move(materials_);
         return job;
     }
 
@@ -168,8 +169,10 @@ private:
         if (!length || *length == 0) return DataError{line, std::string("a piece length must be ") + length_rule + found(length_text)};
         const std::string& price_text = at(fields, Column::price);
         if (!price_text.empty()) return DataError{line, "a piece has no price: leave the price empty" + found(price_text)};
+        const auto material = material_of(at(fields, Column::material));
+        if (const auto* problem = std::get_if<std::string>(&material)) return DataError{line, *problem};
         first_line_.emplace(name, line);
-        named_.push_back({name, *length, *count});
+        named_.push_back({name, *length, *count, std::get<std::size_t>(material)});
         return std::nullopt;
     }
 
@@ -184,23 +187,37 @@ private:
         const auto length = length_of(length_text);
         if (!length || *length == 0) return DataError{line, std::string("a stock length must be ") + length_rule + found(length_text)};
         const std::string& price_text = at(fields, Column::price);
+        const auto material_read = material_of(at(fields, Column::material));
+        if (const auto* problem = std::get_if<std::string>(&material_read)) return DataError{line, *problem};
+        const std::size_t material = std::get<std::size_t>(material_read);
         if (!unlimited) {
             if (!price_text.empty()) return DataError{line, "counted stock is in hand and has no price: leave the price empty" + found(price_text)};
-            if (*count > 0) rack_[*length] += *count;
+            if (*count > 0) rack_[{*length, material}] += *count;
             return std::nullopt;
         }
         const auto price = price_text.empty() ? length : length_of(price_text);
         if (!price) return DataError{line, "a price must be a number with at most three decimals, below 4294967.296" + found(price_text)};
-        bought_.push_back({Source::bought, *length, std::nullopt, *price, !price_text.empty()});
+        bought_.push_back({Source::bought, *length, std::nullopt, *price, !price_text.empty(), material});
         return std::nullopt;
+    }
+
+    // The material's place among the job's materials, which it joins when new; why it is refused,
+    // if it is.
+    std::variant<std::size_t, std::string> material_of(const std::string& material) {
+        if (auto problem = material_problem(material)) return *problem;
+        const auto at = std::ranges::find(materials_, material);
+        if (at != materials_.end()) return static_cast<std::size_t>(at - materials_.begin());
+        materials_.push_back(material);
+        return materials_.size() - 1;
     }
 
     std::optional<CsvLayout> layout_;  // once the header is read
     std::size_t rows_ = 0;             // after the header
     std::vector<NamedPieces> named_;
     std::unordered_map<std::string, std::size_t> first_line_;
-    // Counted stock of one length is one kind, longest first.
-    std::map<std::uint64_t, std::uint64_t, std::greater<>> rack_;
+    std::vector<std::string> materials_;
+    // Counted stock of one length and material is one kind, longest first.
+    std::map<std::pair<std::uint64_t, std::size_t>, std::uint64_t, std::greater<>> rack_;
     std::vector<StockKind> bought_;
 };
 

@@ -18,6 +18,7 @@ struct StockKind {
     std::optional<std::uint64_t> available;  // none: as many as the plan needs
     std::uint64_t price = 0;                 // of one length to buy; the length itself unless given
     bool price_given = false;
+    std::size_t material = 0;                // into the job's materials, where it names any
 };
 
 // Pieces of one length.
@@ -32,6 +33,7 @@ struct NamedPieces {
     std::string name;
     std::uint64_t length = 0;
     std::uint64_t count = 0;
+    std::size_t material = 0;  // into the job's materials, where it names any
 };
 
 // What a reader let pass but a person may not have meant: where and what. A job keeps the first
@@ -50,6 +52,9 @@ struct Job {
     std::vector<StockKind> stock;          // remnants longest first, then the kinds to buy
     std::vector<PieceGroup> pieces;        // longest first, each length once
     std::vector<NamedPieces> named;        // the same pieces by name, in the file's order
+    // The materials a CSV job names, in the file's order; none for a job of one material. A piece
+    // is cut only from stock of its own material.
+    std::vector<std::string> materials;
     int decimals = 3;                      // the decimals its lengths and prices need, for printing
     std::vector<Warning> warnings;         // from reading, in the file's order
     std::uint64_t more_warnings = 0;

@@ -38,9 +38,12 @@ std::string first_line(std::string text) {
     return text.substr(0, text.find('\n'));
 }
 
+// A length to buy is to be had in every material the job names.
 void add_buys(const Options& options, Job& job) {
-    for (const Buy& buy : options.buys) {
-        job.stock.push_back({Source::bought, buy.length, std::nullopt, buy.price.value_or(buy.length), buy.price.has_value()});
+    for (std::size_t material = 0; material < std::max<std::size_t>(1, job.materials.size()); ++material) {
+        for (const Buy& buy : options.buys) {
+            job.stock.push_back({Source::bought, buy.length, std::nullopt, buy.price.value_or(buy.length), buy.price.has_value(), material});
+        }
     }
 }
 

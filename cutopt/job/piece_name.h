@@ -10,4 +10,7 @@ namespace cutopt {
 // 1 to 100 bytes of UTF-8 text without control characters. Why a name is refused, if it is.
 std::optional<std::string> piece_name_problem(std::string_view name);
 
+// A material is text like a name, but may be empty (stock and pieces of no material given).
+std::optional<std::string> material_problem(std::string_view material);
+
 }  // namespace cutopt

@@ -22,6 +22,11 @@ std::string field(const std::string& text) {
     return out + '"';
 }
 
+// A material's name, empty in a job of one material.
+std::string material_field(std::size_t material, const Job& job) {
+    return material < job.materials.size() ? field(job.materials[material]) : std::string();
+}
+
 std::string name_of(const PieceRun& run, const Job& job) {
     return run.name < job.named.size() ? field(job.named[run.name].name) : std::string();
 }
@@ -33,14 +38,14 @@ std::string name_of(const PieceRun& run, const Job& job) {
 // stock length's drop is an offcut kept. Records are written as they are formed, so that no
 // pattern, however many pieces it holds, is held twice.
 void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
-    out << "stock,kind,stock_length,piece,length,start,kerf,drop,name,trim,kept\n";
+    out << "stock,kind,stock_length,piece,length,start,kerf,drop,name,trim,kept,material\n";
     std::uint64_t stock = 0;
     for (const StockCut& cut : plan.cuts) {
         const StockKind& kind = job.stock[cut.kind];
         const std::uint64_t drop = drop_of(cut, job);
         const std::string head = std::string(",") + source_name(kind.source) + ',' + units(kind.length) + ',';
         const std::string tail = ',' + units(drop) + ',';
-        const std::string end = ',' + units(job.trim) + ',' + (kept(drop, job) ? "1" : "0") + '\n';
+        const std::string end = ',' + units(job.trim) + ',' + (kept(drop, job) ? "1" : "0") + ',' + material_field(kind.material, job) + '\n';
         // The last piece may end within a kerf of the trimmed end: the saw takes only what is left.
         const std::uint64_t stop = job.trim + capacity_of(kind, job.trim);
         for (std::uint64_t t = 0; t < cut.times; ++t) {
@@ -60,7 +65,8 @@ void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
     }
     std::uint64_t piece = 0;
     for (const PieceRun& run : plan.unplaced) {
-        const std::string rest = ',' + units(run.length) + ",,,," + name_of(run, job) + ",,\n";
+        const std::string material = run.name < job.named.size() ? material_field(job.named[run.name].material, job) : "";
+        const std::string rest = ',' + units(run.length) + ",,,," + name_of(run, job) + ",,," + material + '\n';
         for (std::uint64_t n = 0; n < run.count; ++n) out << ",unplaced,," << ++piece << rest;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "materials.h"
 #include "plan_figures.h"
 #include "units.h"
 #include "../utf8.h"
@@ -21,6 +22,7 @@ constexpr std::uint64_t most_pieces_drawn = 200;
 const char* const style = R"(@page { margin: 12mm; }
 body { font: 10pt/1.3 sans-serif; color: #000; margin: 0; }
 h1 { font-size: 15pt; margin: 0 0 4px; }
+h1.material { margin-top: 18px; border-bottom: 2px solid #000; }
 h2 { font-size: 12pt; margin: 14px 0 4px; break-after: avoid; page-break-after: avoid; }
 table { border-collapse: collapse; }
 td, th { padding: 1px 8px 1px 0; text-align: left; vertical-align: top; }
@@ -166,12 +168,9 @@ void write_pattern(const StockCut& cut, const Job& job, std::size_t number, std:
     out << "</div>\n";
 }
 
-}  // namespace
-
-void write_html(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Cutting list: " << html(file)
-        << "</title>\n<style>\n" << style << "\n</style>\n</head>\n<body>\n<h1>Cutting list: " << html(file) << "</h1>\n<p>"
-        << html(job_summary(job, file)) << "</p>\n";
+// The objectives, the lists and the patterns of a job of one material, its patterns numbered
+// from `first` of `total`.
+void write_sheet(const Plan& plan, const Job& job, std::size_t first, std::size_t total, std::ostream& out) {
     write_objectives(plan, job, out);
     write_lists(plan, job, out);
     // Patterns by stock length, the rack's offcuts first, each length's patterns together.
@@ -182,10 +181,31 @@ void write_html(const Plan& plan, const Job& job, const std::string& file, std::
         return std::pair(kind.source == Source::remnant ? 0 : 1, ~kind.length);
     };
     std::ranges::stable_sort(order, {}, key);
-    std::size_t number = 0;
     for (std::size_t c = 0; c < order.size(); ++c) {
         if (c == 0 || key(order[c]) != key(order[c - 1])) out << "<h2>" << html(stock_label(job.stock[order[c]->kind], job)) << "</h2>\n";
-        write_pattern(*order[c], job, ++number, order.size(), out);
+        write_pattern(*order[c], job, first + c, total, out);
+    }
+}
+
+}  // namespace
+
+void write_html(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Cutting list: " << html(file)
+        << "</title>\n<style>\n" << style << "\n</style>\n</head>\n<body>\n<h1>Cutting list: " << html(file) << "</h1>\n<p>"
+        << html(job_summary(job, file)) << "</p>\n";
+    if (job.materials.empty()) {
+        write_sheet(plan, job, 1, plan.cuts.size(), out);
+    } else {
+        std::size_t first = 1;
+        for (const MaterialSection& section : material_sections(plan, job)) {
+            out << "<h1 class=\"material\">Material " << html(section.material) << "</h1>\n<p>"
+                << html(job_summary(section.part.job, section.material)) << "</p>\n";
+            if (section.part.job.stock.empty() && !section.plan.unplaced.empty()) {
+                out << "<p><b>No stock of this material: its pieces are not placed.</b></p>\n";
+            }
+            write_sheet(section.plan, section.part.job, first, plan.cuts.size(), out);
+            first += section.plan.cuts.size();
+        }
     }
     out << "</body>\n</html>\n";
 }

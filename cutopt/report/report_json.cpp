@@ -32,11 +32,23 @@ std::string name_of(std::size_t name, const Job& job) {
     return quoted(job.named[name].name);
 }
 
-void write_runs(const std::vector<PieceRun>& runs, const Job& job, std::ostream& out) {
+// A material as JSON: its name, or null in a job of one material.
+std::string material_json(std::size_t material, const Job& job) {
+    return material < job.materials.size() ? quoted(job.materials[material]) : "null";
+}
+
+std::string material_of(std::size_t name, const Job& job) {
+    return name < job.named.size() ? material_json(job.named[name].material, job) : "null";
+}
+
+// Runs of pieces; those not placed say their material, those on a stock length have its.
+void write_runs(const std::vector<PieceRun>& runs, const Job& job, bool with_material, std::ostream& out) {
     out << '[';
     for (std::size_t i = 0; i < runs.size(); ++i) {
         out << (i == 0 ? "" : ", ") << "{\"name\": " << name_of(runs[i].name, job) << ", \"length\": " << units(runs[i].length)
-            << ", \"count\": " << runs[i].count << '}';
+            << ", \"count\": " << runs[i].count;
+        if (with_material) out << ", \"material\": " << material_of(runs[i].name, job);
+        out << '}';
     }
     out << ']';
 }
@@ -56,7 +68,7 @@ void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
     const auto summaries = piece_summaries(plan, job);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const PieceSummary& piece = summaries[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << name_of(piece.name, job) << ", \"length\": "
+        out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << name_of(piece.name, job) << ", \"material\": " << material_of(piece.name, job) << ", \"length\": "
             << units(job.named[piece.name].length) << ", \"count\": " << job.named[piece.name].count << ", \"cut\": " << piece.cut
             << ", \"from\": [";
         for (std::size_t f = 0; f < piece.from.size(); ++f) {
@@ -76,7 +88,7 @@ void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
     const auto purchases = purchases_of(plan, job);
     for (std::size_t p = 0; p < purchases.size(); ++p) {
         const StockKind& kind = job.stock[purchases[p].kind];
-        out << (p == 0 ? "" : ", ") << "{\"length\": " << units(kind.length) << ", \"price\": " << units(kind.price)
+        out << (p == 0 ? "" : ", ") << "{\"material\": " << material_json(kind.material, job) << ", \"length\": " << units(kind.length) << ", \"price\": " << units(kind.price)
             << ", \"count\": " << purchases[p].count << ", \"cost\": " << units(purchases[p].cost) << '}';
     }
     out << "],\n  \"unused_stock\": [";
@@ -98,7 +110,8 @@ void write_buys(const Job& job, std::ostream& out) {
     out << "  \"buy\": [";
     for (const StockKind& kind : job.stock) {
         if (kind.source != Source::bought) continue;
-        out << separator << "{\"length\": " << units(kind.length) << ", \"price\": " << units(kind.price) << '}';
+        out << separator << "{\"material\": " << material_json(kind.material, job) << ", \"length\": " << units(kind.length)
+            << ", \"price\": " << units(kind.price) << '}';
         separator = ", ";
     }
     out << "],\n";
@@ -118,13 +131,14 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
         const StockKind& kind = job.stock[cut.kind];
         const std::uint64_t drop = drop_of(cut, job);
         out << (s == 0 ? "\n" : ",\n") << "    {\"stock\": " << s + 1 << ", \"kind\": \"" << source_name(kind.source)
-            << "\", \"length\": " << units(kind.length) << ", \"count\": " << cut.times << ", \"pieces\": ";
-        write_runs(cut.pieces, job, out);
+            << "\", \"material\": " << material_json(kind.material, job) << ", \"length\": " << units(kind.length) << ", \"count\": "
+            << cut.times << ", \"pieces\": ";
+        write_runs(cut.pieces, job, false, out);
         out << ", \"kerf\": " << units(kerf_of(cut, job)) << ", \"drop\": " << units(drop)
             << ", \"kept\": " << (kept(drop, job) ? "true" : "false") << '}';
     }
     out << (plan.cuts.empty() ? "],\n" : "\n  ],\n") << "  \"unplaced\": ";
-    write_runs(plan.unplaced, job, out);
+    write_runs(plan.unplaced, job, true, out);
     out << ",\n";
     write_offcuts(plan, job, out);
     write_lists(plan, job, out);
@@ -132,7 +146,7 @@ void write_json(const Plan& plan, const Job& job, const std::string& file, std::
     out << "  \"objectives\": [";
     for (std::size_t i = 0; i < plan.objectives.size(); ++i) {
         const Objective& o = plan.objectives[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << quoted(o.name) << ", \"sense\": \""
+        out << (i == 0 ? "\n" : ",\n") << "    {\"name\": " << quoted(o.name) << ", \"material\": " << material_json(o.material.value_or(job.materials.size()), job) << ", \"sense\": \""
             << (o.maximised ? "max" : "min") << "\", \"value\": " << objective_figure(o, o.value) << ", \"bound\": "
             << objective_figure(o, o.bound) << ", \"proven_optimal\": " << (o.proven ? "true" : "false") << '}';
     }

@@ -115,7 +115,13 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
         lengths += cut.times;
     }
     const double scale = bar_width / static_cast<double>(longest);
-    const std::size_t rows = plan.cuts.size() + (plan.unplaced.empty() ? 0 : 1);
+    // A job of several materials gets a heading row before each material's bars.
+    const auto heading = [&](std::size_t c) {
+        return !job.materials.empty() && (c == 0 || job.stock[plan.cuts[c].kind].material != job.stock[plan.cuts[c - 1].kind].material);
+    };
+    std::size_t headings = 0;
+    for (std::size_t c = 0; c < plan.cuts.size(); ++c) headings += heading(c) ? 1 : 0;
+    const std::size_t rows = plan.cuts.size() + headings + (plan.unplaced.empty() ? 0 : 1);
     const double height = top + static_cast<double>(rows) * row_height + 10;
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(left + bar_width + right) << "\" height=\""
         << number(height) << "\" font-family=\"sans-serif\">\n"
@@ -130,9 +136,16 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
         << "<text x=\"10\" y=\"36\" font-size=\"11\">each bar a pattern, with how many lengths are cut so; pieces in "
            "yellow, kerf in red, drop hatched"
         << (job.trim > 0 ? ", trim in grey" : "") << (job.keep ? ", offcuts kept in green" : "") << "; R remnant, B bought</text>\n";
-    for (std::size_t s = 0; s < plan.cuts.size(); ++s) bar(job, plan.cuts[s], s, scale, out);
+    std::size_t row = 0;
+    for (std::size_t c = 0; c < plan.cuts.size(); ++c) {
+        if (heading(c)) {
+            out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(row++) * row_height + 16) << "\" font-size=\"13\">Material "
+                << xml(job.materials[job.stock[plan.cuts[c].kind].material]) << "</text>\n";
+        }
+        bar(job, plan.cuts[c], row++, scale, out);
+    }
     if (!plan.unplaced.empty()) {
-        out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(plan.cuts.size()) * row_height + 14)
+        out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(row) * row_height + 14)
             << "\" font-size=\"11\">Not placed: " << xml(runs_text(plan.unplaced, job, ", ")) << "</text>\n";
     }
     out << "</svg>\n";

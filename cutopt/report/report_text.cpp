@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "materials.h"
 #include "plan_figures.h"
 #include "units.h"
 
@@ -115,10 +116,8 @@ void write_summary(const Plan& plan, const Job& job, std::ostream& out) {
     }
 }
 
-}  // namespace
-
-void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
-    out << job_summary(job, file) << '\n';
+// The cutting list of a job of one material.
+void write_body(const Plan& plan, const Job& job, std::ostream& out) {
     std::size_t width = 0;
     for (const StockCut& cut : plan.cuts) width = std::max(width, units(job.stock[cut.kind].length, job.decimals).size());
     for (const StockCut& cut : plan.cuts) {
@@ -140,6 +139,20 @@ void write_text(const Plan& plan, const Job& job, const std::string& file, std::
     write_lists(plan, job, out);
     for (const Objective& o : plan.objectives) write_objective(o, job, out);
     write_summary(plan, job, out);
+}
+
+}  // namespace
+
+void write_text(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
+    out << job_summary(job, file) << '\n';
+    if (job.materials.empty()) return write_body(plan, job, out);
+    for (const MaterialSection& section : material_sections(plan, job)) {
+        out << "\n" << job_summary(section.part.job, "Material " + section.material) << '\n';
+        if (section.part.job.stock.empty() && !section.plan.unplaced.empty()) {
+            out << "No stock of this material: its pieces are not placed\n";
+        }
+        write_body(section.plan, section.part.job, out);
+    }
 }
 
 void write_plan(Format format, const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {

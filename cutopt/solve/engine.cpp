@@ -9,6 +9,7 @@
 #include "deadline.h"
 #include "offcuts.h"
 #include "piece_names.h"
+#include "../job/material_job.h"
 #include "staged.h"
 
 namespace cutopt {
@@ -160,9 +161,7 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
     return unplaced;
 }
 
-}  // namespace
-
-Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
+Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s), last_step(0.9 * time_limit_s);
@@ -201,6 +200,39 @@ Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
     in_reading_order(job, plan.cuts);
     name_pieces(job, plan);
     return plan;
+}
+
+// Each material is planned as a job of its own, one after the other, each in an even share of
+// the time still left: what one does not need goes to the rest. The plans are then one plan, each
+// cut and piece back under the whole job's stock kinds and names.
+Plan plan_by_material(const Job& job, double time_limit_s, Progress* progress) {
+    const Deadline deadline(time_limit_s);
+    Plan plan;
+    for (std::size_t m = 0; m < job.materials.size(); ++m) {
+        const MaterialJob part = material_job(job, m);
+        const double share = deadline.seconds_left() / static_cast<double>(job.materials.size() - m);
+        Plan one = plan_one_material(part.job, share, progress);
+        for (StockCut& cut : one.cuts) {
+            cut.kind = part.kinds[cut.kind];
+            for (PieceRun& run : cut.pieces) run.name = part.names[run.name];
+            plan.cuts.push_back(std::move(cut));
+        }
+        for (PieceRun& run : one.unplaced) {
+            run.name = part.names[run.name];
+            plan.unplaced.push_back(run);
+        }
+        for (Objective& objective : one.objectives) {
+            objective.material = m;
+            plan.objectives.push_back(std::move(objective));
+        }
+    }
+    return plan;
+}
+
+}  // namespace
+
+Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
+    return job.materials.empty() ? plan_one_material(job, time_limit_s, progress) : plan_by_material(job, time_limit_s, progress);
 }
 
 }  // namespace cutopt

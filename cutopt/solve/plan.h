@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Objective {
     std::uint64_t bound = 0;
     bool proven = false;
     bool searched = true;    // the search proves it given time; otherwise a rule meets it or not
+    std::optional<std::size_t> material = std::nullopt;  // of a job of several materials: the one it is about
 };
 
 struct Plan {

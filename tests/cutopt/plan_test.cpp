@@ -16,6 +16,7 @@
 
 #include "fewest_bins.h"
 #include "job/job_reader.h"
+#include "job/material_job.h"
 #include "plan_check.h"
 #include "solve/engine.h"
 
@@ -407,6 +408,57 @@ TEST(CutoptPlan, NoPieceLeftOverThatFits) {
             if (unused[k] > 0) most_room = std::max(most_room, job.stock[k].length);
         }
         for (const auto& left : plan.unplaced) EXPECT_GT(left.length + job.kerf, most_room) << "run " << run;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs of two materials (racks, lengths to buy, pieces of each, and a material with no stock now
+// and then): every piece is cut from stock of its own material, and each material's objectives
+// are those of planning that material alone.
+TEST(CutoptPlan, EachMaterialPlansAsAJobOfItsOwn) {
+    std::mt19937 random(44);
+    for (int run = 0; run < 60; ++run) {
+        Job job;
+        job.csv = true;
+        job.materials = {"oak", "pine"};
+        job.kerf = between(random, 0, 1) * 250;
+        for (std::size_t m = 0; m < 2; ++m) {
+            if (run % 7 == 6 && m == 1) continue;  // pine has no stock
+            for (int r = static_cast<int>(between(random, 0, 2)); r > 0; --r) {
+                job.stock.push_back({Source::remnant, between(random, 3, 12) * 1000, between(random, 1, 2), 0, false, m});
+            }
+            if (between(random, 0, 1) == 1) {
+                const std::uint64_t length = between(random, 6, 15) * 1000;
+                job.stock.push_back({Source::bought, length, std::nullopt, length, false, m});
+            }
+        }
+        std::sort(job.stock.begin(), job.stock.end(), [](const StockKind& a, const StockKind& b) {
+            return a.available.has_value() != b.available.has_value() ? a.available.has_value() : a.length > b.length;
+        });
+        for (int p = static_cast<int>(between(random, 1, 6)); p > 0; --p) {
+            const std::size_t material = between(random, 0, 1);
+            job.named.push_back({"piece " + std::to_string(p), between(random, 1, 10) * 1000, between(random, 1, 2), material});
+        }
+        std::map<std::uint64_t, std::uint64_t, std::greater<>> lengths;
+        for (const auto& named : job.named) lengths[named.length] += named.count;
+        for (const auto& [length, count] : lengths) job.pieces.push_back({length, count});
+        job.remnants = std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return k.available.has_value(); });
+
+        const Plan plan = cutopt::make_plan(job, 10.0);
+        expect_valid(job, plan);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const cutopt::MaterialJob part = cutopt::material_job(job, m);
+            const Plan alone = cutopt::make_plan(part.job, 10.0);
+            std::vector<std::pair<std::string, std::uint64_t>> together, apart;
+            for (const auto& o : plan.objectives) {
+                if (o.material == m) together.emplace_back(o.name, o.value);
+            }
+            for (const auto& o : alone.objectives) apart.emplace_back(o.name, o.value);
+            EXPECT_EQ(together, apart) << "run " << run << ", material " << m;
+        }
     }
 }
 
