@@ -173,7 +173,7 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     Options options;
     bool kerf_given = false;
     for (int letter; (letter = ::getopt_long(argc, argv.data(), ":o:", long_options, nullptr)) != -1;) {
-        if (letter == '?' || letter == ':') return refused(optopt, letter, argv[optind - 1]);
+        if (letter == '?' || letter == ':') return refused(optopt, letter, argv[static_cast<std::size_t>(optind - 1)]);
         if (letter == 'r') options.remnants = true;
         else if (letter == 'h') options.help = true;
         else if (letter == 'v') options.version = true;
@@ -184,7 +184,7 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if (optind == argc) return UsageError{"missing FILE"};
     if (optind + 1 < argc) return UsageError{"more than one FILE"};
     if (kerf_given && options.remnants) return UsageError{"--kerf is for standard-length files: a remnant file gives its own kerf"};
-    options.file = argv[optind];
+    options.file = argv[static_cast<std::size_t>(optind)];
     if (options.remnants && is_csv_job(options.file)) return UsageError{"--remnants is for remnant files, not CSV job files"};
     return options;
 }
