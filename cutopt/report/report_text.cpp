@@ -70,7 +70,7 @@ void write_objective(const Objective& o, const Job& job, std::ostream& out) {
         out << ": proven optimal\n";
     } else {
         const std::uint64_t gap = o.maximised ? o.bound - o.value : o.value - o.bound;
-        out << (o.searched ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap, job.decimals) << "\n";
+        out << (o.limit_reached ? ": not proven within the time limit, gap " : ": not proven, gap ") << objective_figure(o, gap, job.decimals) << "\n";
     }
 }
 

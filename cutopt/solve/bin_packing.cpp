@@ -290,6 +290,7 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
     }
     if (result.lower_bound == 0 && !result.cuts.empty()) result.lower_bound = 1;
     result.proven = result.lengths() == result.lower_bound;
+    result.limit_reached = !result.proven && deadline.passed();
     return result;
 }
 

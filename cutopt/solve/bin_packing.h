@@ -22,6 +22,7 @@ struct Packing {
     std::vector<Cut> cuts;             // every item cut once, all from stock kind 0
     std::uint64_t lower_bound = 0;     // no plan needs fewer stock lengths
     bool proven = false;               // the cuts use lower_bound stock lengths
+    bool limit_reached = false;        // not proven because the time limit stopped the search
 
     std::uint64_t lengths() const { return lengths_of(cuts); }
 };

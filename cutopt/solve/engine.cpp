@@ -93,10 +93,10 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
     Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), time_limit_s, progress);
     StagedPlan plan{std::move(packing.cuts), {}};
-    plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven});
+    plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven, packing.limit_reached});
     for (std::size_t s = 1; s < stages.size(); ++s) {
         const std::uint64_t value = stage_value(stages[s].second, plan.cuts);
-        plan.stages.push_back({value, value, true});  // every piece is cut, no remnant is
+        plan.stages.push_back({value, value, true, false});  // every piece is cut, no remnant is
     }
     return plan;
 }
@@ -189,6 +189,7 @@ Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) 
         objective.value = solved.stages[s].value;
         objective.bound = solved.stages[s].bound;
         objective.proven = solved.stages[s].proven;
+        objective.limit_reached = solved.stages[s].limit_reached;
         plan.objectives.push_back(std::move(objective));
     }
     plan.cuts = stock_cuts(job, items, solved.cuts);

@@ -143,8 +143,8 @@ std::uint64_t fewest_lengths(const Job& job, const Totals& t) {
 
 std::vector<Objective> offcut_objectives(const Job& job, const Plan& plan) {
     const Totals t = totals_of(job, plan);
-    Objective length{"kept offcut length", true, true, 0, 0, false, false};
-    Objective count{"kept offcuts", false, false, 0, 0, false, false};
+    Objective length{"kept offcut length", true, true, 0, 0, false};
+    Objective count{"kept offcuts", false, false, 0, 0, false};
     std::uint64_t longest_drop = 0;
     for (const StockCut& cut : plan.cuts) {
         const std::uint64_t drop = drop_of(cut, job);

@@ -37,7 +37,7 @@ struct Objective {
     std::uint64_t value = 0;
     std::uint64_t bound = 0;
     bool proven = false;
-    bool searched = true;    // the search proves it given time; otherwise a rule meets it or not
+    bool limit_reached = false;  // not proven because the time limit stopped the search
     std::optional<std::size_t> material = std::nullopt;  // of a job of several materials: the one it is about
 };
 

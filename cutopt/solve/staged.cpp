@@ -238,6 +238,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         result.value = value;
         result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
         result.proven = result.value == result.bound;
+        result.limit_reached = !result.proven && share.passed();
         plan.stages.push_back(result);
         held.emplace_back(s, value);
         lp.hold(s, value);
@@ -251,6 +252,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         StageResult& result = plan.stages[s];
         result.value = stage_value(problem.stages[s], plan.cuts);
         result.proven = result.value == result.bound;
+        result.limit_reached = result.limit_reached && !result.proven;
     }
     return plan;
 }

@@ -35,6 +35,7 @@ struct StageResult {
     std::uint64_t value = 0;
     std::uint64_t bound = 0;  // no plan as good on the stages before passes it
     bool proven = false;
+    bool limit_reached = false;  // the stage's share of the time ran out before a proof
 };
 
 struct StagedPlan {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
@@ -458,6 +459,41 @@ TEST(CutoptPlan, EachMaterialPlansAsAJobOfItsOwn) {
             }
             for (const auto& o : alone.objectives) apart.emplace_back(o.name, o.value);
             EXPECT_EQ(together, apart) << "run " << run << ", material " << m;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "not proven within the time limit" only where the limit stopped the search: a job whose proof
+// needs more than a ten-thousandth of a second says so; one whose methods give up long before the
+// limit (stock too long for the tables) says only "not proven".
+TEST(CutoptPlan, LabelsSayWhetherTheLimitStoppedTheSearch) {
+    Job hard;
+    hard.stock.push_back({Source::standard, 41, std::nullopt, 41, false});
+    group_pieces(hard, {22, 21, 20, 20, 16, 15, 15, 15, 13, 13, 13, 10, 9});
+    const Plan stopped = cutopt::make_plan(hard, 1e-4);
+    ASSERT_EQ(stopped.objectives.size(), 1U);
+    if (!stopped.objectives[0].proven) {
+        EXPECT_TRUE(stopped.objectives[0].limit_reached);
+    }
+    EXPECT_FALSE(cutopt::make_plan(hard, 10.0).objectives[0].limit_reached);
+
+    Job long_stock;
+    long_stock.remnants = true;
+    long_stock.kerf = 958'351;
+    for (const std::uint64_t length : {5'386'784, 3'830'975, 3'829'705}) {
+        long_stock.stock.push_back({Source::remnant, length, 3, 0, false});
+    }
+    group_pieces(long_stock, {3'730'625, 3'730'625, 3'405'319, 3'405'319, 1'001'629, 1'001'629, 686'899, 98'610, 76'625, 44'455});
+    const auto start = std::chrono::steady_clock::now();
+    const Plan gave_up = cutopt::make_plan(long_stock, 30.0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& o : gave_up.objectives) {
+        if (!o.proven && seconds < 20.0) {
+            EXPECT_FALSE(o.limit_reached) << o.name;
         }
     }
 }
