@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 
 namespace cutopt {
 

@@ -18,9 +18,6 @@ namespace cutopt {
 
 namespace {
 
-// Column generation needs a table over the capacity; beyond this it is left out and the plan
-// rests on the combinatorial bound.
-constexpr std::uint64_t largest_table = 4'000'000;
 // Pricing works over a table of item types by capacity, which is held in memory: past this many
 // cells the relaxation is left out too.
 constexpr double largest_pricing_work = 1e8;
@@ -185,6 +182,8 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     best.cuts = greedy_plan(items, demands(items), capacity, Deadline(greedy_share * deadline.seconds_left()));
     best.lower_bound = combinatorial_bound(items, capacity);
     report();
+    // Column generation prices over a table of the capacity: past the largest, the plan rests on
+    // the combinatorial bound.
     if (best.lengths() <= best.lower_bound || capacity > largest_table ||
         static_cast<double>(items.size()) * static_cast<double>(capacity) > largest_pricing_work) {
         return best;
@@ -220,34 +219,6 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 }
 
 }  // namespace
-
-std::vector<std::uint64_t> demands(const std::vector<ItemType>& items) {
-    std::vector<std::uint64_t> demand;
-    for (const ItemType& item : items) demand.push_back(item.count);
-    return demand;
-}
-
-std::size_t longest_wanted(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
-    std::size_t longest = items.size();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (demand[i] > 0 && (longest == items.size() || items[i].size > items[longest].size)) longest = i;
-    }
-    return longest;
-}
-
-std::vector<Piece> sparse(const Pattern& pattern) {
-    std::vector<Piece> pieces;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] > 0) pieces.push_back({i, pattern[i]});
-    }
-    return pieces;
-}
-
-std::uint64_t total_size(const std::vector<ItemType>& items) {
-    std::uint64_t total = 0;
-    for (const ItemType& item : items) total += item.size * item.count;
-    return total;
-}
 
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s, Progress* progress) {
     time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 #include "tight_patterns.h"
 

@@ -21,8 +21,7 @@ namespace {
 // Above this many pieces short, the floating-point sums suggest a proof, then checked in whole numbers.
 constexpr double proof_margin = 1e-6;
 
-// Pricing tables over a kind's capacity, and over the items by capacity, are held in memory.
-constexpr std::uint64_t largest_table = 4'000'000;
+// Pricing tables over the items by capacity are held in memory too.
 constexpr double largest_work = 1e8;
 
 }  // namespace

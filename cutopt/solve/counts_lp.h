@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
 #include "packing_lp.h"

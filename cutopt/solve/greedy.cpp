@@ -181,7 +181,7 @@ std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::v
     std::vector<Cut> cuts;
     FirstFit first_fit(items, demand);
     std::optional<ExactFill> exact_fill;
-    if (capacity <= largest_fill_table && !deadline.passed()) exact_fill.emplace(items, capacity);
+    if (capacity <= largest_table && !deadline.passed()) exact_fill.emplace(items, capacity);
     while (most_lengths > 0) {
         const bool exact = exact_fill && !deadline.passed();
         const std::vector<Piece> pieces = exact ? exact_fill->fill(demand) : first_fit.pattern(demand, capacity);

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 
 namespace cutopt {
@@ -21,8 +21,5 @@ std::vector<Cut> best_fit_decreasing(const std::vector<ItemType>& items, std::ui
 std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand,
                                       std::uint64_t capacity, const Deadline& deadline,
                                       std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
-
-// Patterns over a table of the capacity are only filled exactly up to this capacity.
-inline constexpr std::uint64_t largest_fill_table = 4'000'000;
 
 }  // namespace cutopt

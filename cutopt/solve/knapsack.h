@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 
 namespace cutopt {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
 

@@ -12,9 +12,6 @@ namespace cutopt {
 
 namespace {
 
-// Pricing needs a table over a kind's capacity; kinds longer than this are not priced, and the
-// stage then keeps its simple bound.
-constexpr std::uint64_t largest_table = 4'000'000;
 // Pricing works over a table of items by capacity held in memory: past this many cells, neither.
 constexpr double largest_pricing_work = 1e8;
 
@@ -168,6 +165,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
     }
+    // Kinds too long for a pricing table are not priced, and the stage keeps its simple bound.
     const bool priceable = std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
         const std::uint64_t width = kind.capacity / unit_;
         return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_pricing_work;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
 

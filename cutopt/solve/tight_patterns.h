@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "bin_packing.h"
+#include "items.h"
 #include "deadline.h"
 
 namespace cutopt {
