@@ -12,7 +12,7 @@
 #include <coin/ClpSimplex.hpp>
 
 #include "arc_knapsack.h"
-#include "packing_lp.h"
+#include "prices.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {

@@ -8,7 +8,7 @@
 #include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
-#include "packing_lp.h"
+#include "prices.h"
 
 class ClpSimplex;
 

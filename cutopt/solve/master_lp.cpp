@@ -7,7 +7,7 @@
 #include <coin/ClpSimplex.hpp>
 
 #include "knapsack.h"
-#include "packing_lp.h"
+#include "prices.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {

@@ -2,40 +2,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "deadline.h"
 #include "tight_patterns.h"
-#include "whole_knapsack.h"
+#include "prices.h"
 
 class ClpSimplex;
 
 namespace cutopt {
-
-// A price between -64 and 1 on every item type, in whole units of 1/price_unit, so that every
-// sum a proof forms over prices is exact: no rounding can make a refutation that does not hold.
-// A pattern's worth fits 64 bits (at most 2^30 a piece, and fewer than 2^22 pieces a pattern).
-using Prices = std::vector<std::int64_t>;
-inline constexpr std::int64_t price_unit = std::int64_t{1} << 24;
-inline constexpr double lowest_price = -64.0;
-
-// The relaxation's duals as prices: each cut to between -64 and 1, and rounded to whole units.
-// Any prices make a sound proof; these are the nearest to the duals.
-Prices prices_of(const double* duals, std::size_t types);
-
-// What the pieces are worth at the prices, exactly.
-std::int64_t worth(std::span<const Piece> pieces, const Prices& prices);
-
-// Prices times demands, less `lengths` times the richest usable pattern, bounds from below, by the
-// duality of linear programs, how many pieces any fractional plan must leave uncut when it cuts the
-// demands from at most `lengths` stock lengths with the usable patterns. Above zero, no plan
-// exists, not even a fractional one: the prices are the proof. `richest_usable` is the most any
-// usable pattern is worth at the prices, and never below 0; taken over any larger set of
-// patterns, it only weakens the bound. Worked out in whole numbers, exactly.
-bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
-             std::uint64_t lengths);
 
 // The linear relaxation of "cut exactly these demands from at most so many stock lengths with
 // these patterns", solved by column generation over a pool of patterns in CLP. It either

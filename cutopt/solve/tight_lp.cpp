@@ -5,7 +5,7 @@
 
 #include <coin/ClpSimplex.hpp>
 
-#include "packing_lp.h"
+#include "prices.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {

@@ -8,7 +8,7 @@
 
 #include "fewest_bins.h"
 #include "solve/master_lp.h"
-#include "solve/packing_lp.h"
+#include "solve/prices.h"
 #include "solve/stock_lp.h"
 
 namespace {
