@@ -4,7 +4,7 @@
 #include <string>
 
 #include "job/job.h"
-#include "solve/plan.h"
+#include "plan/plan.h"
 
 namespace cutopt {
 

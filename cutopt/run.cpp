@@ -13,7 +13,7 @@
 #include "output_file.h"
 #include "progress_line.h"
 #include "report/report.h"
-#include "solve/engine.h"
+#include "plan/engine.h"
 
 namespace cutopt {
 

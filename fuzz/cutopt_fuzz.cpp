@@ -20,7 +20,7 @@
 #include "options.h"
 #include "plan_check.h"
 #include "report/report.h"
-#include "solve/engine.h"
+#include "plan/engine.h"
 
 namespace {
 

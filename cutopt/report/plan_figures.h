@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../job/job.h"
-#include "../solve/plan.h"
+#include "../plan/plan.h"
 
 namespace cutopt {
 

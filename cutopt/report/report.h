@@ -5,7 +5,7 @@
 
 #include "../job/job.h"
 #include "../options.h"
-#include "../solve/plan.h"
+#include "../plan/plan.h"
 
 namespace cutopt {
 

@@ -7,7 +7,7 @@
 
 #include "plan_check.h"
 #include "solve/deadline.h"
-#include "solve/offcuts.h"
+#include "plan/offcuts.h"
 
 namespace {
 

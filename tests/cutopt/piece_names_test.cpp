@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "solve/piece_names.h"
+#include "plan/piece_names.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "job/job_reader.h"
 #include "job/material_job.h"
 #include "plan_check.h"
-#include "solve/engine.h"
+#include "plan/engine.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <tuple>
 
-#include "bin_packing.h"
-#include "deadline.h"
+#include "../solve/bin_packing.h"
+#include "../solve/deadline.h"
 #include "offcuts.h"
 #include "piece_names.h"
 #include "../job/material_job.h"
-#include "staged.h"
+#include "../solve/staged.h"
 
 namespace cutopt {
 

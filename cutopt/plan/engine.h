@@ -2,7 +2,7 @@
 
 #include "../job/job.h"
 #include "plan.h"
-#include "progress.h"
+#include "../solve/progress.h"
 
 namespace cutopt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../job/job.h"
-#include "deadline.h"
+#include "../solve/deadline.h"
 #include "plan.h"
 
 namespace cutopt {

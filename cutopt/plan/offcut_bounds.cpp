@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "exact_total.h"
+#include "../solve/exact_total.h"
 #include "offcuts.h"
 
 namespace cutopt {
