@@ -19,6 +19,7 @@
 #include "job/job_reader.h"
 #include "job/material_job.h"
 #include "plan_check.h"
+#include "report/plan_figures.h"
 #include "plan/engine.h"
 
 namespace {
@@ -95,6 +96,36 @@ void expect_valid(const Job& job, const Plan& plan) {
             EXPECT_EQ(o.value, o.bound) << o.name;
         }
     }
+}
+
+// The purchase, the rack left whole and the yield add up from the plan's cuts.
+void expect_lists_agree(const Job& job, const Plan& plan) {
+    std::vector<std::uint64_t> used(job.stock.size(), 0);
+    std::uint64_t cut_length = 0, placed = 0;
+    for (const auto& cut : plan.cuts) {
+        used[cut.kind] += cut.times;
+        cut_length += job.stock[cut.kind].length * cut.times;
+        for (const auto& run : cut.pieces) placed += run.length * run.count * cut.times;
+    }
+    std::vector<std::uint64_t> bought(job.stock.size(), 0);
+    for (const auto& purchase : cutopt::purchases_of(plan, job)) {
+        EXPECT_FALSE(job.stock[purchase.kind].available);
+        EXPECT_EQ(purchase.cost, purchase.count * job.stock[purchase.kind].price);
+        bought[purchase.kind] = purchase.count;
+    }
+    std::uint64_t left_whole = 0, in_rack = 0;
+    for (const auto& unused : cutopt::unused_stock_of(plan, job)) left_whole += unused.count;
+    for (std::size_t k = 0; k < job.stock.size(); ++k) {
+        if (job.stock[k].available) {
+            in_rack += *job.stock[k].available - used[k];
+        } else {
+            EXPECT_EQ(bought[k], used[k]);
+        }
+    }
+    EXPECT_EQ(left_whole, in_rack);
+    const cutopt::Yield yield = cutopt::yield_of(plan, job);
+    EXPECT_EQ(yield.cut, cut_length);
+    EXPECT_EQ(yield.placed, placed);
 }
 
 TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
@@ -332,7 +363,9 @@ TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
             job.trim = between(random, 0, 200);
             job.keep = between(random, 100, 3000);
         }
-        expect_valid(job, cutopt::make_plan(job, 0.5));
+        const Plan plan = cutopt::make_plan(job, 0.5);
+        expect_valid(job, plan);
+        expect_lists_agree(job, plan);
     }
 }
 
