@@ -278,6 +278,8 @@ const std::vector<CutoptCase>& cutopt_cases() {
              write_file(d / "job.dat", "10\n1,6\n1,6\n1,6\n8,0.25\n", 1000, "65535,0\n", "");
          },
          0, "Kept offcut length: ", ""},
+        {"keep_with_a_price_in_thousandths", {limit, "--buy=1500@1400.001", "--keep=1", "job.dat"}, write("1000\n70,310\n"), 0,
+         "Kept offcut length: 1800.000, upper bound 1800.000: proven optimal\n", ""},
         {"time_limit_zero", {"--time-limit=0", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_negative", {"--time-limit=-3", "job.dat"}, write("10\n1,5\n"), 2, "", usage},
         {"time_limit_nan", {"--time-limit=nan", "job.dat"}, write("10\n1,5\n"), 2, "", usage},

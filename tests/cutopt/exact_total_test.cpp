@@ -5,6 +5,7 @@
 #include <random>
 
 #include "solve/exact_total.h"
+#include "solve/items.h"
 
 namespace {
 
@@ -44,6 +45,29 @@ TEST(ExactTotal, AgreesWithEveryChoiceOfCounts) {
         const std::uint64_t total = between(0, 30) * unit + (run % 7 == 0 ? 1 : 0);
         EXPECT_EQ(cutopt::most_value_at(total, items), by_every_choice(total, items)) << "run " << run;
     }
+}
+
+// Prices in thousandths of stock kinds that cost thousands: a table over every total would be too
+// large, and the totals the kinds reach give the same answer.
+TEST(ExactTotal, AgreesWithEveryChoiceWhereOnlyTheReachedTotalsFit) {
+    std::mt19937 random(23);
+    const auto between = [&](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    int without_table = 0;
+    for (int run = 0; run < 200; ++run) {
+        std::vector<WeightedItem> items;
+        for (auto i = between(1, 3); i > 0; --i) {
+            const bool counted = between(0, 1) == 1;
+            items.push_back({between(1'000'000, 9'000'000), between(0, 20), counted ? std::optional(between(0, 6)) : std::nullopt});
+        }
+        std::uint64_t total = 0;  // a total some choice makes, most of the time
+        for (const auto& item : items) total += item.weight * between(0, item.count.value_or(6));
+        if (run % 5 == 0) total += 1;
+        without_table += cutopt::table_fits(total, items) ? 0 : 1;
+        EXPECT_EQ(cutopt::most_value_at(total, items), by_every_choice(total, items)) << "run " << run;
+    }
+    EXPECT_GT(without_table, 50);  // the cases are mostly of the kind they are about
 }
 
 TEST(ExactTotal, DeclinesATableTooLarge) {
