@@ -22,6 +22,10 @@ std::uint64_t drop_of(const StockCut& cut, const Job& job) {
     return drop_left(capacity_of(job.stock[cut.kind], job.trim), load_of(cut.pieces, job.kerf));
 }
 
+std::uint64_t kerf_behind(std::uint64_t end, std::uint64_t stop, std::uint64_t kerf) {
+    return std::min(kerf, stop - std::min(stop, end));
+}
+
 std::uint64_t kerf_of(const StockCut& cut, const Job& job) {
     const std::uint64_t sizes = load_of(cut.pieces, job.kerf), capacity = capacity_of(job.stock[cut.kind], job.trim);
     return job.kerf * pieces_on(cut) - (sizes > capacity ? sizes - capacity : 0);

@@ -68,6 +68,10 @@ std::uint64_t drop_left(std::uint64_t capacity, std::uint64_t sizes);
 // The drop of one stock length of the cut in the job, after its trim.
 std::uint64_t drop_of(const StockCut& cut, const Job& job);
 
+// The kerf the saw takes behind a piece that ends `end` into a length that ends at `stop`: a whole
+// kerf, or only what is left of the length when that is less.
+std::uint64_t kerf_behind(std::uint64_t end, std::uint64_t stop, std::uint64_t kerf);
+
 // The kerf one stock length of the cut takes: a kerf behind every piece, less what the length
 // lacks behind the last.
 std::uint64_t kerf_of(const StockCut& cut, const Job& job);

@@ -56,7 +56,7 @@ void write_csv(const Plan& plan, const Job& job, std::ostream& out) {
                 const std::string name = name_of(run, job);
                 for (std::uint64_t n = 0; n < run.count; ++n) {
                     const std::uint64_t end_of_piece = start + run.length;
-                    const std::uint64_t kerf = std::min(job.kerf, stop - std::min(stop, end_of_piece));
+                    const std::uint64_t kerf = kerf_behind(end_of_piece, stop, job.kerf);
                     out << stock << head << ++piece << length << units(start) << ',' << units(kerf) << tail << name << end;
                     start = end_of_piece + kerf;
                 }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <map>
 
+#include "markup.h"
 #include "materials.h"
 #include "plan_figures.h"
 #include "units.h"
-#include "../utf8.h"
 
 namespace cutopt {
 
@@ -41,18 +41,6 @@ td.n, th.n { text-align: right; }
 .marks td { font-size: 8.5pt; }
 @media print { .bar div, .piece, .kerf, .trim, .drop, .offcut { -webkit-print-color-adjust: exact; print-color-adjust: exact; } })";
 
-std::string html(const std::string& text) {
-    std::string out;
-    for (const char c : valid_utf8(text)) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
 std::string percent(std::uint64_t part, std::uint64_t whole) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
@@ -70,7 +58,7 @@ void segment(const char* cls, std::uint64_t length, std::uint64_t stock, const s
 void write_objectives(const Plan& plan, const Job& job, std::ostream& out) {
     out << "<h2>Objectives</h2>\n<table>\n<tr><th>objective</th><th class=\"n\">plan</th><th class=\"n\">bound</th><th></th></tr>\n";
     for (const Objective& o : plan.objectives) {
-        out << "<tr><td>" << html(o.name) << "</td><td class=\"n\">" << objective_figure(o, o.value, job.decimals)
+        out << "<tr><td>" << markup(o.name) << "</td><td class=\"n\">" << objective_figure(o, o.value, job.decimals)
             << "</td><td class=\"n\">" << (o.maximised ? "&le; " : "&ge; ") << objective_figure(o, o.bound, job.decimals) << "</td><td>";
         if (o.proven) {
             out << "proven optimal";
@@ -99,11 +87,11 @@ void write_lists(const Plan& plan, const Job& job, std::ostream& out) {
     }
     if (std::ranges::any_of(job.stock, [](const StockKind& k) { return k.available.has_value(); })) {
         const auto unused = unused_stock_of(plan, job);
-        out << "<h2>Rack offcuts left whole</h2>\n<p>" << (unused.empty() ? "none" : html(runs_text(unused, job, ", "))) << "</p>\n";
+        out << "<h2>Rack offcuts left whole</h2>\n<p>" << (unused.empty() ? "none" : markup(runs_text(unused, job, ", "))) << "</p>\n";
     }
     const Yield y = yield_of(plan, job);
     out << "<p>" << yield_text(y, job.decimals) << "</p>\n";
-    if (!plan.unplaced.empty()) out << "<p><b>Not placed:</b> " << html(runs_text(plan.unplaced, job, ", ")) << "</p>\n";
+    if (!plan.unplaced.empty()) out << "<p><b>Not placed:</b> " << markup(runs_text(plan.unplaced, job, ", ")) << "</p>\n";
 }
 
 // The bar of one stock length, to the scale of its own length.
@@ -118,9 +106,9 @@ void write_bar(const StockCut& cut, const Job& job, std::ostream& out) {
         for (std::uint64_t n = 0; n < (one_by_one ? run.count : 1); ++n) {
             const std::uint64_t pieces = one_by_one ? 1 : run.count;
             const std::uint64_t width = run.length * pieces + job.kerf * (pieces - 1);
-            segment("piece", width, kind.length, html((pieces > 1 ? std::to_string(pieces) + " x " : "") + piece_label(run, job)), out);
+            segment("piece", width, kind.length, markup((pieces > 1 ? std::to_string(pieces) + " x " : "") + piece_label(run, job)), out);
             at += width;
-            const std::uint64_t behind = std::min(job.kerf, capacity - std::min(capacity, at));
+            const std::uint64_t behind = kerf_behind(at, capacity, job.kerf);
             segment("kerf", behind, kind.length, "", out);
             at += behind;
         }
@@ -140,12 +128,12 @@ void write_marks(const StockCut& cut, const Job& job, std::size_t number, std::o
     std::uint64_t start = job.trim;
     for (const PieceRun& run : cut.pieces) {
         const std::string name = run.name < job.named.size() ? job.named[run.name].name : "";
-        out << "<tr><td>" << html(name) << "</td><td class=\"n\">" << units(run.length, job.decimals) << "</td><td class=\"n\">" << run.count
+        out << "<tr><td>" << markup(name) << "</td><td class=\"n\">" << units(run.length, job.decimals) << "</td><td class=\"n\">" << run.count
             << "</td><td>";
         for (std::uint64_t n = 0; n < run.count; ++n) {
             out << (n == 0 ? "" : ", ") << units(start, job.decimals);
             const std::uint64_t end = start + run.length;
-            start = end + std::min(job.kerf, job.trim + capacity - std::min(job.trim + capacity, end));
+            start = end + kerf_behind(end, job.trim + capacity, job.kerf);
         }
         out << "</td></tr>\n";
     }
@@ -156,11 +144,11 @@ void write_pattern(const StockCut& cut, const Job& job, std::size_t number, std:
     const StockKind& kind = job.stock[cut.kind];
     const std::uint64_t drop = drop_of(cut, job);
     out << "<div class=\"pattern\" id=\"pattern-" << number << "\">\n<h3>Pattern " << number << " of " << patterns << ": " << cut.times
-        << " x " << html(stock_label(kind, job)) << "</h3>\n<div class=\"ticks\">";
+        << " x " << markup(stock_label(kind, job)) << "</h3>\n<div class=\"ticks\">";
     for (std::uint64_t t = 0; t < cut.times; ++t) out << "<span class=\"box\"></span>";
     out << "</div>\n";
     write_bar(cut, job, out);
-    out << "<p>" << html(runs_text(cut.pieces, job, " + "));
+    out << "<p>" << markup(runs_text(cut.pieces, job, " + "));
     if (job.kerf > 0) out << "; kerf " << units(kerf_of(cut, job), job.decimals);
     if (job.trim > 0) out << ", trim " << units(job.trim, job.decimals) << " each end";
     out << (kept(drop, job) ? "; offcut kept " : "; drop ") << units(drop, job.decimals) << "</p>\n";
@@ -182,7 +170,7 @@ void write_sheet(const Plan& plan, const Job& job, std::size_t first, std::size_
     };
     std::ranges::stable_sort(order, {}, key);
     for (std::size_t c = 0; c < order.size(); ++c) {
-        if (c == 0 || key(order[c]) != key(order[c - 1])) out << "<h2>" << html(stock_label(job.stock[order[c]->kind], job)) << "</h2>\n";
+        if (c == 0 || key(order[c]) != key(order[c - 1])) out << "<h2>" << markup(stock_label(job.stock[order[c]->kind], job)) << "</h2>\n";
         write_pattern(*order[c], job, first + c, total, out);
     }
 }
@@ -190,16 +178,16 @@ void write_sheet(const Plan& plan, const Job& job, std::size_t first, std::size_
 }  // namespace
 
 void write_html(const Plan& plan, const Job& job, const std::string& file, std::ostream& out) {
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Cutting list: " << html(file)
-        << "</title>\n<style>\n" << style << "\n</style>\n</head>\n<body>\n<h1>Cutting list: " << html(file) << "</h1>\n<p>"
-        << html(job_summary(job, file)) << "</p>\n";
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Cutting list: " << markup(file)
+        << "</title>\n<style>\n" << style << "\n</style>\n</head>\n<body>\n<h1>Cutting list: " << markup(file) << "</h1>\n<p>"
+        << markup(job_summary(job, file)) << "</p>\n";
     if (job.materials.empty()) {
         write_sheet(plan, job, 1, plan.cuts.size(), out);
     } else {
         std::size_t first = 1;
         for (const MaterialSection& section : material_sections(plan, job)) {
-            out << "<h1 class=\"material\">Material " << html(section.material) << "</h1>\n<p>"
-                << html(job_summary(section.part.job, section.material)) << "</p>\n";
+            out << "<h1 class=\"material\">Material " << markup(section.material) << "</h1>\n<p>"
+                << markup(job_summary(section.part.job, section.material)) << "</p>\n";
             if (section.part.job.stock.empty() && !section.plan.unplaced.empty()) {
                 out << "<p><b>No stock of this material: its pieces are not placed.</b></p>\n";
             }

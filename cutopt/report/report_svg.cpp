@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "markup.h"
 #include "plan_figures.h"
 #include "units.h"
-#include "../utf8.h"
 
 namespace cutopt {
 
@@ -17,18 +17,6 @@ constexpr double row_height = 28.0;
 constexpr double left = 110.0;        // room for the stock labels
 constexpr double right = 130.0;       // room for the drop labels
 constexpr double top = 46.0;
-
-std::string xml(const std::string& text) {
-    std::string out;
-    for (const char c : valid_utf8(text)) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-    }
-    return out;
-}
 
 std::string number(double value) {
     char text[32];
@@ -73,13 +61,13 @@ void bar(const Job& job, const StockCut& cut, std::size_t row, double scale, std
             const std::uint64_t pieces = one_by_one ? 1 : run.count;
             const double width = static_cast<double>(run.length) * scale * static_cast<double>(pieces) +
                                  (one_by_one ? 0.0 : kerf * static_cast<double>(pieces - 1));
-            const std::string text = (pieces > 1 ? std::to_string(pieces) + " x " : std::string()) + xml(piece_label(run, job));
+            const std::string text = (pieces > 1 ? std::to_string(pieces) + " x " : std::string()) + markup(piece_label(run, job));
             rect("piece", x, y, width, text, out);
             label(x, width, y, text, out);
             x += width;
             // Behind the last piece the saw takes what is left, up to a kerf.
             at += run.length * pieces + job.kerf * (pieces - 1);
-            const std::uint64_t behind = std::min(job.kerf, capacity - std::min(capacity, at));
+            const std::uint64_t behind = kerf_behind(at, capacity, job.kerf);
             at += behind;
             if (behind > 0) {
                 const double cut_width = static_cast<double>(behind) * scale;
@@ -131,7 +119,7 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
         << "<style>.piece{fill:#f4d27a;stroke:#6b4e16;stroke-width:0.5}.kerf{fill:#b22222}"
            ".drop{fill:url(#hatch);stroke:#999999;stroke-width:0.5}.trim{fill:#555555}"
            ".offcut{fill:#9fd39f;stroke:#2e7d32;stroke-width:0.5}</style>\n"
-        << "<text x=\"10\" y=\"20\" font-size=\"14\">" << xml(file) << ": " << lengths << " stock length(s), kerf "
+        << "<text x=\"10\" y=\"20\" font-size=\"14\">" << markup(file) << ": " << lengths << " stock length(s), kerf "
         << units(job.kerf, job.decimals) << ", " << proof_text(plan) << "</text>\n"
         << "<text x=\"10\" y=\"36\" font-size=\"11\">each bar a pattern, with how many lengths are cut so; pieces in "
            "yellow, kerf in red, drop hatched"
@@ -140,13 +128,13 @@ void write_svg(const Plan& plan, const Job& job, const std::string& file, std::o
     for (std::size_t c = 0; c < plan.cuts.size(); ++c) {
         if (heading(c)) {
             out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(row++) * row_height + 16) << "\" font-size=\"13\">Material "
-                << xml(job.materials[job.stock[plan.cuts[c].kind].material]) << "</text>\n";
+                << markup(job.materials[job.stock[plan.cuts[c].kind].material]) << "</text>\n";
         }
         bar(job, plan.cuts[c], row++, scale, out);
     }
     if (!plan.unplaced.empty()) {
         out << "<text x=\"10\" y=\"" << number(top + static_cast<double>(row) * row_height + 14)
-            << "\" font-size=\"11\">Not placed: " << xml(runs_text(plan.unplaced, job, ", ")) << "</text>\n";
+            << "\" font-size=\"11\">Not placed: " << markup(runs_text(plan.unplaced, job, ", ")) << "</text>\n";
     }
     out << "</svg>\n";
 }
