@@ -134,23 +134,39 @@ StockLp::Prices StockLp::prices(std::size_t stage) const {
     return prices;
 }
 
-bool StockLp::price(Prices& prices) {
+bool StockLp::tables_fit() const {
+    return std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
+        const std::uint64_t width = kind.capacity / unit_;
+        return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_pricing_work;
+    });
+}
+
+std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     const std::vector<std::uint64_t> limit = demands(problem_.items);
     // Kinds differ only in capacity: one table over the longest answers for all of them.
+    const bool table = tables_fit();
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
-    fill_knapsack(weights_, prices.values, limit, widest, tables_);
+    if (table) fill_knapsack(weights_, prices.values, limit, widest, tables_);
     bool added = false;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
         double best = 0.0;
-        const Pattern pattern = read_knapsack(tables_, weights_, kind.capacity / unit_, best);
+        std::vector<Piece> pattern;
+        if (table) {
+            pattern = sparse(read_knapsack(tables_, weights_, kind.capacity / unit_, best));
+        } else {
+            auto richest = richest_pattern<double>(weights_, prices.values, limit, kind.capacity / unit_, deadline);
+            if (!richest) return std::nullopt;
+            best = richest->worth;
+            pattern = std::move(richest->pieces);
+        }
         const double reduced = prices.constants[k] - best;
         prices.most_negative.push_back(std::min(0.0, reduced));
         const double most = static_cast<double>(kind.available.value_or(most_lengths_));
         prices.lagrangian += most * prices.most_negative.back();
-        if (reduced < -1e-9 * (1.0 + std::abs(prices.constants[k]))) {
-            add_column(k, sparse(pattern));
+        if (reduced < -1e-9 * (1.0 + std::abs(prices.constants[k])) && !pattern.empty()) {
+            add_column(k, std::move(pattern));
             added = true;
         }
     }
@@ -165,20 +181,18 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
     }
-    // Kinds too long for a pricing table are not priced, and the stage keeps its simple bound.
-    const bool priceable = std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
-        const std::uint64_t width = kind.capacity / unit_;
-        return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_pricing_work;
-    });
     Bound bound;
     while (!deadline.passed()) {
         model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
         model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
         model_->primal();
-        if (model_->status() != 0 || !priceable) break;
+        if (model_->status() != 0) break;
         Prices found = prices(stage);
         const std::size_t before = columns_.size();
-        const bool added = price(found);
+        // Where a kind could not be priced, these duals bound nothing: the last bound stands.
+        const auto priced = price(found, deadline);
+        if (!priced) break;
+        const bool added = *priced;
         if (!best_ || found.lagrangian > best_->lagrangian) {
             bound = {true, sign * found.lagrangian, std::nullopt};
             best_ = std::move(found);
@@ -188,7 +202,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         }
         if (!added) break;
     }
-    if (bound.valid) bound.whole = whole_bound(*best_, stage);
+    if (bound.valid) bound.whole = whole_bound(*best_, stage, deadline);
     return bound;
 }
 

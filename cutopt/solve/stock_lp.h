@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "knapsack.h"
 #include "staged.h"
+#include "whole_knapsack.h"
 
 class ClpSimplex;
 
@@ -77,10 +78,15 @@ private:
         double lagrangian = 0.0;             // the bound they give, in the stage's minimised sense
     };
 
+    // Whether the kinds are short enough for a table over their loads; past it, a search that
+    // needs none prices them.
+    bool tables_fit() const;
     Prices prices(std::size_t stage) const;
-    std::optional<std::uint64_t> whole_bound(const Prices& prices, std::size_t stage) const;
-    // Adds the best pattern of each kind that lowers the master; false when none does.
-    bool price(Prices& prices);
+    std::optional<std::uint64_t> whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const;
+    std::optional<std::vector<Worth>> richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const;
+    // Adds the best pattern of each kind that lowers the master: whether one did, or nothing when
+    // the search without a table ran too long to price every kind.
+    std::optional<bool> price(Prices& prices, const Deadline& deadline);
 
     const StagedProblem& problem_;
     std::unique_ptr<ClpSimplex> model_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pattern_enumeration.h"
 #include "stock_lp.h"
 #include "whole_knapsack.h"
 
@@ -37,11 +38,32 @@ Worth whole_dual(double dual, bool has_lower, bool has_upper) {
 
 }  // namespace
 
+// The richest pattern of every kind at whole-number values, exactly: one table over the loads of
+// the longest kind where it fits, else a search that needs none; nothing when that runs too long.
+std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const {
+    std::vector<Worth> out;
+    if (!tables_fit()) {
+        for (const KindOfStock& kind : problem_.kinds) {
+            const auto richest = richest_pattern<Worth>(weights_, values, demands(problem_.items), kind.capacity / unit_, deadline);
+            if (!richest) return std::nullopt;
+            out.push_back(richest->worth);
+        }
+        return out;
+    }
+    std::uint64_t widest = 0;
+    for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
+    const Worth unreached = -(Worth{1} << 120);
+    std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest, unreached);
+    for (std::size_t load = 1; load < richest.size(); ++load) richest[load] = std::max(richest[load], richest[load - 1]);
+    for (const KindOfStock& kind : problem_.kinds) out.push_back(richest[kind.capacity / unit_]);
+    return out;
+}
+
 // The Lagrangian bound of the duals, in whole numbers: every row's dual times the bound of its
 // row it leans on, plus, for every kind, the most lengths of it a plan can use times the most
 // negative reduced cost of its patterns, the richest found by a knapsack over whole numbers.
 // Any duals give a bound so, in the stage's minimised sense; it is then turned to the stage's.
-std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::size_t stage) const {
+std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const {
     const Stage& current = problem_.stages[stage];
     const Worth sign = current.maximise ? -1 : 1, unit_scale = static_cast<Worth>(scale);
     const std::size_t n = problem_.items.size(), first_held = prices.duals.size() - held_.size();
@@ -63,11 +85,8 @@ std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::siz
         if (value.overflowed) return std::nullopt;
         values[i] = value.value;
     }
-    std::uint64_t widest = 0;
-    for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
-    const Worth unreached = -(Worth{1} << 120);
-    std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest, unreached);
-    for (std::size_t load = 1; load < richest.size(); ++load) richest[load] = std::max(richest[load], richest[load - 1]);
+    const auto richest = richest_by_kind(values, deadline);
+    if (!richest) return std::nullopt;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
         Checked constant = Checked::product(sign * unit_scale, current.kind_cost[k]);
@@ -77,7 +96,7 @@ std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::siz
             constant.add(-dual);
             total.add(Checked::product(dual, *kind.available));
         }
-        constant.add(-std::max(Worth{0}, richest[kind.capacity / unit_]));
+        constant.add(-std::max(Worth{0}, (*richest)[k]));
         if (constant.overflowed) return std::nullopt;
         if (constant.value < 0) total.add(Checked::product(constant.value, kind.available.value_or(most_lengths_)));
     }

@@ -532,3 +532,52 @@ TEST(CutoptPlan, LabelsSayWhetherTheLimitStoppedTheSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stock too long for a table over its loads (4,000 to 12,000 units at three decimals) with kerf:
+// the search without a table prices it, and every bound holds against exhaustive search.
+TEST(CutoptPlan, LongStockAtThreeDecimalsKeepsItsBoundsHonest) {
+    std::mt19937 random(52);
+    int proven = 0;
+    for (int run = 0; run < 120; ++run) {
+        Job job;
+        job.remnants = true;
+        job.kerf = run % 3 == 0 ? 0 : 3175;
+        for (int r = static_cast<int>(between(random, 1, 3)); r > 0; --r) {
+            job.stock.push_back({Source::remnant, between(random, 4'000'000, 12'000'000), between(random, 1, 2), 0, false});
+        }
+        std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
+        job.stock.erase(std::unique(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length == b.length; }),
+                        job.stock.end());
+        if (run % 4 == 1) {
+            const std::uint64_t length = between(random, 5'000'000, 9'000'000);
+            job.stock.push_back({Source::bought, length, std::nullopt, between(random, 1'000, 9'000'000), true});
+        }
+        std::vector<std::uint64_t> lengths;
+        for (int p = static_cast<int>(between(random, 1, 5)); p > 0; --p) lengths.push_back(between(random, 500'000, 6'000'000));
+        group_pieces(job, lengths);
+        const Plan plan = cutopt::make_plan(job, 10.0);
+        expect_valid(job, plan);
+        const Best best = exhaustive(job);
+        std::vector<std::uint64_t> optimum;
+        if (run % 4 == 1) optimum.push_back(best.price);
+        optimum.push_back(best.placed);
+        optimum.push_back(best.remnant_cut);
+        ASSERT_EQ(plan.objectives.size(), optimum.size());
+        for (std::size_t o = 0; o < optimum.size(); ++o) {
+            const auto& objective = plan.objectives[o];
+            if (objective.maximised) {
+                EXPECT_GE(objective.bound, optimum[o]) << "run " << run << ", " << objective.name;
+            } else {
+                EXPECT_LE(objective.bound, optimum[o]) << "run " << run << ", " << objective.name;
+            }
+            if (!objective.proven) break;  // later bounds hold only with this one at its optimum
+            EXPECT_EQ(objective.value, optimum[o]) << "run " << run << ", " << objective.name;
+        }
+        proven += plan.proven() ? 1 : 0;
+    }
+    EXPECT_GE(proven, 100) << proven << " of 120 proven";
+}
+
+}  // namespace
