@@ -18,9 +18,6 @@ namespace cutopt {
 
 namespace {
 
-// Pricing works over a table of item types by capacity, which is held in memory: past this many
-// cells the relaxation is left out too.
-constexpr double largest_pricing_work = 1e8;
 constexpr double greedy_share = 0.3;
 
 // The search for a plan at the bound holds every pattern of little enough waste, and a list of
@@ -182,12 +179,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     best.cuts = greedy_plan(items, demands(items), capacity, Deadline(greedy_share * deadline.seconds_left()));
     best.lower_bound = combinatorial_bound(items, capacity);
     report();
-    // Column generation prices over a table of the capacity: past the largest, the plan rests on
-    // the combinatorial bound.
-    if (best.lengths() <= best.lower_bound || capacity > largest_table ||
-        static_cast<double>(items.size()) * static_cast<double>(capacity) > largest_pricing_work) {
-        return best;
-    }
+    if (best.lengths() <= best.lower_bound || !MasterLp::priceable(items.size(), capacity)) return best;
 
     MasterLp master(items, capacity);
     for (const Cut& cut : best.cuts) master.add_pattern(cut.pieces);
@@ -196,7 +188,7 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     // good start for the dives.
     const auto root = master.solve(demand, deadline, 0.0);
     // The relaxation's bound, made safe from rounding: worked out again in whole numbers.
-    if (root.value >= 0.0) best.lower_bound = std::max(best.lower_bound, master.whole_bound(demand));
+    if (root.value >= 0.0) best.lower_bound = std::max(best.lower_bound, master.whole_bound(demand, deadline));
     dive(master, items, capacity, best, deadline, nullptr);
     report();
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting

@@ -12,6 +12,11 @@ namespace cutopt {
 // others give.
 inline constexpr std::uint64_t largest_table = 4'000'000;
 
+// Without a table, a search prices the patterns (pattern_enumeration.h), over the item types one
+// by one: column generation is kept to jobs of at most this many types there, where the search
+// and the master stay quick.
+inline constexpr std::size_t most_types_searched = 2'000;
+
 // Pieces of one length that must all be cut.
 struct ItemType {
     std::uint64_t size = 0;   // in the solver's unit (thousandths, kerf included)

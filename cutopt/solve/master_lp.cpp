@@ -7,14 +7,30 @@
 #include <coin/ClpSimplex.hpp>
 
 #include "knapsack.h"
+#include "pattern_enumeration.h"
 #include "prices.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {
 
 
+namespace {
+
+// A table of item types by loads is held in memory: past this many cells, a search prices.
+constexpr double largest_pricing_work = 1e8;
+
+bool fits_table(std::size_t types, std::uint64_t capacity) {
+    return capacity <= largest_table && static_cast<double>(types) * static_cast<double>(capacity) <= largest_pricing_work;
+}
+
+}  // namespace
+
+bool MasterLp::priceable(std::size_t types, std::uint64_t capacity) {
+    return fits_table(types, capacity) || types <= most_types_searched;
+}
+
 MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
-    : capacity_(capacity), model_(std::make_unique<ClpSimplex>()) {
+    : capacity_(capacity), by_table_(fits_table(items.size(), capacity)), model_(std::make_unique<ClpSimplex>()) {
     for (const ItemType& item : items) sizes_.push_back(item.size);
     model_->setLogLevel(0);
     model_->resize(static_cast<int>(items.size()), 0);
@@ -52,7 +68,15 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
         const double* duals = model_->dualRowSolution();
         const std::vector<double> values(duals, duals + demand.size());
         double reduced = 0.0;
-        const Pattern pattern = best_pattern(sizes_, values, demand, capacity_, reduced, tables_);
+        std::vector<Piece> pattern;
+        if (by_table_) {
+            pattern = sparse(best_pattern(sizes_, values, demand, capacity_, reduced, tables_));
+        } else {
+            auto richest = richest_pattern<double>(sizes_, values, demand, capacity_, deadline);
+            if (!richest) return {};
+            reduced = richest->worth;
+            pattern = std::move(richest->pieces);
+        }
         if (reduced <= 1.0 + 1e-9) {
             duals_ = values;
             return {value, value};
@@ -65,11 +89,11 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
             duals_ = values;
         }
         if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return {value, bound};
-        add_pattern(sparse(pattern));
+        add_pattern(std::move(pattern));
     }
 }
 
-std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand) const {
+std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand, const Deadline& deadline) const {
     if (duals_.size() != demand.size()) return 0;
     Prices prices = prices_of(duals_.data(), duals_.size());
     for (std::int64_t& price : prices) price = std::max<std::int64_t>(price, 0);
@@ -88,8 +112,16 @@ std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand) co
         weights[i] = sizes_[i] / step;
         limit[i] = demand[i];
     }
-    const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity_ / step, INT64_MIN);
-    const std::int64_t richest = *std::ranges::max_element(by_load);
+    Worth richest = 0;
+    if (by_table_) {
+        const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity_ / step, INT64_MIN);
+        richest = *std::ranges::max_element(by_load);
+    } else {
+        const std::vector<Worth> worths(prices.begin(), prices.end());
+        const auto found = richest_pattern<Worth>(weights, worths, limit, capacity_ / step, deadline);
+        if (!found) return 0;
+        richest = found->worth;
+    }
     if (richest <= 0) return 0;
     return static_cast<std::uint64_t>((total + richest - 1) / richest);
 }

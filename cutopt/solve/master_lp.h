@@ -22,6 +22,10 @@ public:
     MasterLp(const MasterLp&) = delete;
     MasterLp& operator=(const MasterLp&) = delete;
 
+    // Whether column generation can price these items at this capacity: by a table over the
+    // loads, or by a search over few enough item types.
+    static bool priceable(std::size_t types, std::uint64_t capacity);
+
     void add_pattern(std::vector<Piece> pattern);
 
     struct Solution {
@@ -40,7 +44,7 @@ public:
     // feasible for the dual of the relaxation for these demands (Farley's bound), so every plan
     // takes at least their worth over the demands divided by the richest, rounded up. 0 without
     // duals.
-    std::uint64_t whole_bound(const std::vector<std::uint64_t>& demand) const;
+    std::uint64_t whole_bound(const std::vector<std::uint64_t>& demand, const Deadline& deadline = Deadline(10.0)) const;
 
     const std::vector<std::vector<Piece>>& patterns() const { return patterns_; }
     std::vector<double> values() const;
@@ -48,6 +52,7 @@ public:
 private:
     std::vector<std::uint64_t> sizes_;
     std::uint64_t capacity_;
+    bool by_table_;  // the capacity is short enough for a knapsack table; else a search prices it
     std::vector<std::vector<Piece>> patterns_;
     std::unique_ptr<ClpSimplex> model_;
     KnapsackTables tables_;

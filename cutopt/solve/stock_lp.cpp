@@ -145,6 +145,7 @@ std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     const std::vector<std::uint64_t> limit = demands(problem_.items);
     // Kinds differ only in capacity: one table over the longest answers for all of them.
     const bool table = tables_fit();
+    if (!table && weights_.size() > most_types_searched) return std::nullopt;
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
     if (table) fill_knapsack(weights_, prices.values, limit, widest, tables_);

@@ -43,6 +43,7 @@ Worth whole_dual(double dual, bool has_lower, bool has_upper) {
 std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const {
     std::vector<Worth> out;
     if (!tables_fit()) {
+        if (weights_.size() > most_types_searched) return std::nullopt;
         for (const KindOfStock& kind : problem_.kinds) {
             const auto richest = richest_pattern<Worth>(weights_, values, demands(problem_.items), kind.capacity / unit_, deadline);
             if (!richest) return std::nullopt;
