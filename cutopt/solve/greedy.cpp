@@ -80,12 +80,15 @@ public:
         : items_(items), order_(longest_first(items)), capacity_(capacity),
           first_(static_cast<std::size_t>(capacity) + 1) {}
 
-    std::vector<Piece> fill(const std::vector<std::uint64_t>& demand) {
+    // Nothing when the deadline passes first: one fill over many item types and a long table can
+    // take a while, and the deadline is the caller's to keep.
+    std::optional<std::vector<Piece>> fill(const std::vector<std::uint64_t>& demand, const Deadline& deadline) {
         split(demand);
         const std::size_t words = static_cast<std::size_t>(capacity_ / 64 + 1);
         reach_.assign(words, 0);
         reach_[0] = 1;
         for (std::size_t c = 0; c < copies_.size(); ++c) {
+            if (c % 64 == 63 && deadline.passed()) return std::nullopt;
             mark(c, items_[copies_[c].item].size * copies_[c].times, words);
             if ((reach_[capacity_ / 64] >> (capacity_ % 64)) & 1) break;
         }
@@ -183,8 +186,9 @@ std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::v
     std::optional<ExactFill> exact_fill;
     if (capacity <= largest_table && !deadline.passed()) exact_fill.emplace(items, capacity);
     while (most_lengths > 0) {
-        const bool exact = exact_fill && !deadline.passed();
-        const std::vector<Piece> pieces = exact ? exact_fill->fill(demand) : first_fit.pattern(demand, capacity);
+        std::optional<std::vector<Piece>> filled;
+        if (exact_fill && !deadline.passed()) filled = exact_fill->fill(demand, deadline);
+        const std::vector<Piece> pieces = filled ? std::move(*filled) : first_fit.pattern(demand, capacity);
         if (pieces.empty()) break;
         const std::uint64_t times = std::min(repeats(pieces, demand), most_lengths);
         most_lengths -= times;
