@@ -39,12 +39,17 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
     for (const std::uint64_t capacity : capacities) capacities_.push_back(capacity / unit);
     model_->setLogLevel(0);
     model_->resize(static_cast<int>(items.size() + capacities.size()), 0);
+    // The columns of pieces left uncut go in together: CLP grows its arrays on every call.
+    const auto n = static_cast<int>(items.size());
+    std::vector<int> starts(items.size() + 1), rows(items.size());
+    std::iota(starts.begin(), starts.end(), 0);
+    std::iota(rows.begin(), rows.end(), 0);
+    const std::vector<double> ones(items.size(), 1.0), lower(items.size(), 0.0), upper(items.size(), COIN_DBL_MAX);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const double one = 1.0, demand = static_cast<double>(items[i].count);
-        model_->setRowBounds(row, demand, demand);
-        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
+        const double demand = static_cast<double>(items[i].count);
+        model_->setRowBounds(static_cast<int>(i), demand, demand);
     }
+    model_->addColumns(n, lower.data(), upper.data(), ones.data(), starts.data(), rows.data(), ones.data());
 }
 
 CountsLp::~CountsLp() = default;

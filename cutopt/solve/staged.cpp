@@ -19,6 +19,9 @@ namespace {
 // Patterns listed for a proof by search over them, at most: beyond, CBC only looks for plans.
 constexpr std::size_t most_enumerated = 20'000;
 
+// CBC searches the patterns of jobs of at most this many item types.
+constexpr std::size_t most_types_in_search = 20'000;
+
 std::uint64_t gcd_of_costs(const Stage& stage) {
     std::uint64_t g = 0;
     for (const auto c : stage.kind_cost) g = std::gcd(g, c);
@@ -36,9 +39,47 @@ std::uint64_t floor_to(double x, std::uint64_t g) {
     return static_cast<std::uint64_t>(std::floor(x / static_cast<double>(g))) * g;
 }
 
-// Before any relaxation: nothing below 0 for a least, and every piece that fits for a most.
+__extension__ using Wide = unsigned __int128;
+
+// For a least that costs stock lengths only: the pieces that must be cut need stock lengths whose
+// capacities add up to their sizes at least, and no such set costs less than the cheapest
+// capacity taken first, fractionally (the covering knapsack's relaxation). Rounded up in whole
+// numbers, it bounds every plan, with no relaxation solved; it is what a job too large to price
+// keeps.
+std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
+    Wide needed = 0;
+    for (std::size_t i = 0; i < problem.items.size(); ++i) {
+        if (stage.item_cost[i] != 0) return 0;
+        if (problem.forced[i]) needed += Wide{problem.items[i].size} * problem.items[i].count;
+    }
+    std::vector<std::size_t> kinds;
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        if (problem.kinds[k].capacity > 0) kinds.push_back(k);
+    }
+    // Cheapest per unit of capacity first: cost a / capacity a below cost b / capacity b.
+    std::ranges::sort(kinds, [&](std::size_t a, std::size_t b) {
+        return Wide{stage.kind_cost[a]} * problem.kinds[b].capacity < Wide{stage.kind_cost[b]} * problem.kinds[a].capacity;
+    });
+    Wide cost = 0;
+    for (const std::size_t k : kinds) {
+        if (needed == 0) break;
+        const Wide capacity = problem.kinds[k].capacity;
+        const Wide whole = std::min<Wide>(needed / capacity, problem.kinds[k].available.value_or(~std::uint64_t{0}));
+        cost += whole * stage.kind_cost[k];
+        needed -= whole * capacity;
+        if (needed == 0) break;
+        if (problem.kinds[k].available && whole == *problem.kinds[k].available) continue;
+        // Part of one more length: what is left of the need, at this kind's cost per capacity.
+        cost += (needed * stage.kind_cost[k] + capacity - 1) / capacity;
+        needed = 0;
+    }
+    if (needed > 0) return 0;  // the stock cannot hold them: nothing to bound
+    return cost > ~std::uint64_t{0} ? 0 : static_cast<std::uint64_t>(cost);
+}
+
+// Before any relaxation: the volume bound for a least, and every piece that fits for a most.
 std::uint64_t trivial_bound(const StagedProblem& problem, const Stage& stage) {
-    if (!stage.maximise) return 0;
+    if (!stage.maximise) return volume_bound(problem, stage);
     std::uint64_t most = 0;
     for (std::size_t i = 0; i < problem.items.size(); ++i) most += stage.item_cost[i] * problem.items[i].count;
     return most;
@@ -75,6 +116,15 @@ std::vector<std::uint64_t> counts_available(const StagedProblem& problem) {
     std::vector<std::uint64_t> available;
     for (const KindOfStock& kind : problem.kinds) available.push_back(kind.available.value_or(0));
     return available;
+}
+
+// A plan's patterns as columns of the relaxation, to go in together: CLP grows its arrays on every
+// call, and a plan may hold hundreds of thousands of patterns.
+std::vector<StockLp::Column> columns_of(const std::vector<Cut>& cuts) {
+    std::vector<StockLp::Column> columns;
+    columns.reserve(cuts.size());
+    for (const Cut& cut : cuts) columns.push_back({cut.stock, cut.pieces});
+    return columns;
 }
 
 using Held = std::pair<std::size_t, std::uint64_t>;  // a stage and the value it is held at
@@ -174,7 +224,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
     // The exact fills of the greedy start take a share of the time at most.
     std::vector<Cut> best = merged(greedy_start(problem, demand, counts_available(problem), Deadline(0.3 * deadline.seconds_left())));
     StockLp lp(problem);
-    for (const Cut& cut : best) lp.add_column(cut.stock, cut.pieces);
+    lp.add_columns(columns_of(best));
     std::vector<Held> held;
     for (std::size_t s = 0; s < problem.stages.size(); ++s) {
         const Stage& stage = problem.stages[s];
@@ -209,16 +259,19 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.
         const auto improve = [&](const Deadline& until) {
-            for (const Cut& cut : best) lp.add_column(cut.stock, cut.pieces);
+            lp.add_columns(columns_of(best));
             ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until);
             if (!search.cuts.empty() && valid(problem, search.cuts, held) && better(stage, search.cuts, best)) {
                 best = search.cuts;
             }
             return search;
         };
-        if (stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
+        // CBC notices its deadline only between the steps of its search, and on a model of very
+        // many item types one step can outlast any limit: such jobs keep the relaxation's plan.
+        const bool searchable = problem.items.size() <= most_types_in_search;
+        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
         prove_by_counts(problem, s, held, best, result.bound, share);
-        if (stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
+        if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
                 const ColumnSearch search = improve(share);
