@@ -77,9 +77,34 @@ void name_cut(const StockCut& cut, Queues& queues, std::vector<StockCut>& out) {
     }
 }
 
+// Where every length has one name (the data files, and most CSV jobs), each run takes its
+// length's name as it is, and no pattern splits: a sorted table answers in a few bytes a length,
+// where queues of names would take a node and two lists each.
+bool named_by_length(const Job& job, Plan& plan) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> by_length;
+    for (std::size_t n = 0; n < job.named.size(); ++n) {
+        if (job.named[n].count > 0) by_length.emplace_back(job.named[n].length, n);
+    }
+    std::ranges::sort(by_length);
+    const auto same_length = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (std::ranges::adjacent_find(by_length, same_length) != by_length.end()) return false;
+    const auto name_of = [&](std::uint64_t length) {
+        const auto at = std::ranges::lower_bound(by_length, std::pair(length, std::size_t{0}));
+        return at != by_length.end() && at->first == length ? at->second : no_name;
+    };
+    for (StockCut& cut : plan.cuts) {
+        for (PieceRun& run : cut.pieces) run.name = name_of(run.length);
+        cut_order(cut.pieces);
+    }
+    for (PieceRun& run : plan.unplaced) run.name = name_of(run.length);
+    cut_order(plan.unplaced);
+    return true;
+}
+
 }  // namespace
 
 void name_pieces(const Job& job, Plan& plan) {
+    if (named_by_length(job, plan)) return;
     Queues queues;
     for (std::size_t n = 0; n < job.named.size(); ++n) {
         if (job.named[n].count == 0) continue;

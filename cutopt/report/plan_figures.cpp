@@ -3,29 +3,42 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "units.h"
 
 namespace cutopt {
 
-std::vector<PieceSummary> piece_summaries(const Plan& plan, const Job& job) {
-    std::vector<std::map<std::size_t, std::uint64_t>> from(job.named.size());
-    std::vector<PieceSummary> out(job.named.size());
+PieceSummaries piece_summaries(const Plan& plan, const Job& job) {
+    // Every run cut as (name, kind, pieces), then gathered by name and kind.
+    std::vector<std::tuple<std::size_t, std::size_t, std::uint64_t>> runs;
     for (const StockCut& cut : plan.cuts) {
         for (const PieceRun& run : cut.pieces) {
-            if (run.name < out.size()) from[run.name][cut.kind] += run.count * cut.times;
+            if (run.name < job.named.size()) runs.emplace_back(run.name, cut.kind, run.count * cut.times);
         }
+    }
+    std::ranges::sort(runs);
+    PieceSummaries out;
+    out.pieces.resize(job.named.size());
+    // Never more entries than runs: the list does not move, and the spans may view it at once.
+    out.from.reserve(runs.size());
+    for (std::size_t r = 0; r < runs.size();) {
+        const std::size_t name = std::get<0>(runs[r]);
+        const std::size_t first = out.from.size();
+        for (; r < runs.size() && std::get<0>(runs[r]) == name;) {
+            const std::size_t kind = std::get<1>(runs[r]);
+            out.from.emplace_back(kind, 0);
+            for (; r < runs.size() && std::get<0>(runs[r]) == name && std::get<1>(runs[r]) == kind; ++r) {
+                out.from.back().second += std::get<2>(runs[r]);
+                out.pieces[name].cut += std::get<2>(runs[r]);
+            }
+        }
+        out.pieces[name].from = std::span(out.from.data() + first, out.from.size() - first);
     }
     for (const PieceRun& run : plan.unplaced) {
-        if (run.name < out.size()) out[run.name].unplaced += run.count;
+        if (run.name < out.pieces.size()) out.pieces[run.name].unplaced += run.count;
     }
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        out[n].name = n;
-        for (const auto& [kind, count] : from[n]) {
-            out[n].cut += count;
-            out[n].from.emplace_back(kind, count);
-        }
-    }
+    for (std::size_t n = 0; n < out.pieces.size(); ++n) out.pieces[n].name = n;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,29 @@ namespace cutopt {
 struct PieceSummary {
     std::size_t name = 0;  // into the job's named pieces
     std::uint64_t cut = 0;
-    std::vector<std::pair<std::size_t, std::uint64_t>> from;  // stock kind and pieces, in kind order
+    std::span<const std::pair<std::size_t, std::uint64_t>> from;  // stock kind and pieces, in kind order
     std::uint64_t unplaced = 0;
 };
 
-// A summary for every named piece of the job, in the job's order.
-std::vector<PieceSummary> piece_summaries(const Plan& plan, const Job& job);
+// A summary for every named piece of the job, in the job's order. Their stock kinds are held in
+// one list for all of them, so that a job of a million names takes a few bytes a name.
+struct PieceSummaries {
+    PieceSummaries() = default;
+    PieceSummaries(PieceSummaries&&) = default;
+    PieceSummaries(const PieceSummaries&) = delete;  // the spans would view the original's list
+    PieceSummaries& operator=(const PieceSummaries&) = delete;
+
+    std::vector<PieceSummary> pieces;
+    std::vector<std::pair<std::size_t, std::uint64_t>> from;  // what the pieces' spans view
+
+    auto begin() const { return pieces.begin(); }
+    auto end() const { return pieces.end(); }
+    std::size_t size() const { return pieces.size(); }
+    bool empty() const { return pieces.empty(); }
+    const PieceSummary& operator[](std::size_t i) const { return pieces[i]; }
+};
+
+PieceSummaries piece_summaries(const Plan& plan, const Job& job);
 
 // The drops of the plan: the offcuts kept, longest first, and the rest, which is waste.
 struct Drops {
