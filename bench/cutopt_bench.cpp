@@ -136,16 +136,24 @@ int main(int argc, char** argv) {
         std::getline(in, header);
         while (in >> name >> lower >> upper) optima[name] = upper;
     }
+    // Each set the folder holds is run; one it lacks is named and left out.
+    const auto files_of = [&](const std::string& set) {
+        std::vector<fs::path> files;
+        if (!fs::is_directory(root / set)) {
+            std::fprintf(stderr, "cutopt_bench: %s has no folder %s: the set is left out\n", root.c_str(), set.c_str());
+            return files;
+        }
+        for (const auto& entry : fs::directory_iterator(root / set)) files.push_back(entry.path());
+        return files;
+    };
     std::vector<Job> jobs;
-    for (const auto& entry : fs::directory_iterator(root / "falkenauer-u")) {
-        for (auto& job : read_uniform(entry.path())) jobs.push_back(std::move(job));
+    for (const fs::path& file : files_of("falkenauer-u")) {
+        for (auto& job : read_uniform(file)) jobs.push_back(std::move(job));
     }
     for (const std::string set : {"falkenauer-t", "waescher"}) {
-        for (const auto& entry : fs::directory_iterator(root / set)) jobs.push_back(read_counted(entry.path(), set));
+        for (const fs::path& file : files_of(set)) jobs.push_back(read_counted(file, set));
     }
-    if (fs::is_directory(root / "hard28")) {
-        for (const auto& entry : fs::directory_iterator(root / "hard28")) jobs.push_back(read_distinct(entry.path(), "hard28"));
-    }
+    for (const fs::path& file : files_of("hard28")) jobs.push_back(read_distinct(file, "hard28"));
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
 
     std::map<std::string, SetFigures> sets;
