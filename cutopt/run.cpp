@@ -22,17 +22,22 @@ namespace {
 // The data file as messages and reports name it; "-" is standard input.
 std::string shown_name(const Options& options) { return options.file == "-" ? "standard input" : options.file; }
 
+// "cutopt: FILE:LINE: ", or without the line when none is to blame.
+std::string where(const Options& options, std::size_t line) {
+    std::string text = "cutopt: ";
+    text.append(shown_name(options));
+    if (line > 0) text.append(":").append(std::to_string(line));
+    return text.append(": ");
+}
+
 int data_error(const Options& options, const DataError& error, std::ostream& err) {
-    err << "cutopt: " << shown_name(options);
-    if (error.line > 0) err << ':' << error.line;
-    err << ": " << error.message << '\n';
+    err << where(options, error.line) << error.message << '\n';
     return 1;
 }
 
-// Writes the plan to standard output or the output file; a write that fails is an error, never a
-// success, and leaves an output file as it was.
-// Every output file is written from the one plan, each in its own format; one that fails does
-// not keep the others from being written.
+// Writes the plan to standard output or to every output file, each in its own format, all from
+// the one plan. A write that fails is an error, never a success; it leaves its file as it was and
+// does not keep the others from being written.
 int write(const Options& options, const Plan& plan, const Job& job, std::ostream& out, std::ostream& err) {
     if (options.outputs.empty()) {
         write_plan(options.format, plan, job, shown_name(options), out);
@@ -65,16 +70,12 @@ bool nothing_fits(const Job& job) {
 // What the reading let pass and what the plan leaves over, on standard error: the exit status and
 // the report stay as they are.
 void warn(const Options& options, const Job& job, const Plan& plan, std::ostream& err) {
-    for (const Warning& warning : job.warnings) {
-        err << "cutopt: " << shown_name(options);
-        if (warning.line > 0) err << ':' << warning.line;
-        err << ": warning: " << warning.message << '\n';
-    }
-    if (job.more_warnings > 0) err << "cutopt: " << shown_name(options) << ": warning: " << job.more_warnings << " more like these\n";
-    if (nothing_fits(job)) err << "cutopt: " << shown_name(options) << ": warning: no stock length holds any piece: check the units\n";
+    for (const Warning& warning : job.warnings) err << where(options, warning.line) << "warning: " << warning.message << '\n';
+    if (job.more_warnings > 0) err << where(options, 0) << "warning: " << job.more_warnings << " more like these\n";
+    if (nothing_fits(job)) err << where(options, 0) << "warning: no stock length holds any piece: check the units\n";
     std::uint64_t unplaced = 0;
     for (const PieceRun& run : plan.unplaced) unplaced += run.count;
-    if (unplaced > 0) err << "cutopt: " << shown_name(options) << ": warning: " << unplaced << " piece(s) not placed\n";
+    if (unplaced > 0) err << where(options, 0) << "warning: " << unplaced << " piece(s) not placed\n";
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
@@ -126,7 +127,7 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
     try {
         return plan_file(options, out, err, terminal);
     } catch (const std::bad_alloc&) {
-        err << "cutopt: " << shown_name(options) << ": the job does not fit in memory\n";
+        err << where(options, 0) << "the job does not fit in memory\n";
         return 1;
     }
 }

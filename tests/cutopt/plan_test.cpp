@@ -222,6 +222,18 @@ std::uint64_t between(Random& random, std::uint64_t low, std::uint64_t high) {
     return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
 }
 
+// Remnants of lengths drawn from `lengths`, 1 to `most` of each, as a reader gives them: one kind
+// a length, longest first.
+void add_remnants(Job& job, std::mt19937& random, std::uint64_t kinds, std::pair<std::uint64_t, std::uint64_t> lengths,
+                  std::uint64_t most) {
+    for (std::uint64_t r = 0; r < kinds; ++r) {
+        job.stock.push_back({Source::remnant, between(random, lengths.first, lengths.second), between(random, 1, most), 0, false});
+    }
+    std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
+    job.stock.erase(std::unique(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length == b.length; }),
+                    job.stock.end());
+}
+
 // Small jobs with remnants (some alike), up to two kinds to buy at prices of their own or their
 // length, and kerf.
 Job small_job(std::mt19937& random, int run) {
@@ -330,12 +342,7 @@ TEST(CutoptPlan, GeneratedJobsKeepTheInvariants) {
         job.remnants = run % 2 == 0;
         job.kerf = between(random, 0, 3) * 125;
         if (job.remnants) {
-            for (int r = static_cast<int>(between(random, 1, 30)); r > 0; --r) {
-                job.stock.push_back({Source::remnant, between(random, 2000, 12000), between(random, 1, 3), 0, false});
-            }
-            std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
-            job.stock.erase(std::unique(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length == b.length; }),
-                            job.stock.end());
+            add_remnants(job, random, between(random, 1, 30), {2000, 12000}, 3);
         } else {
             job.stock.push_back({Source::standard, 6000, std::nullopt, 6000, false});
         }
@@ -419,10 +426,7 @@ TEST(CutoptPlan, NoPieceLeftOverThatFits) {
         Job job;
         job.remnants = true;
         job.kerf = 958'351;
-        for (int r = static_cast<int>(between(random, 1, 4)); r > 0; --r) {
-            job.stock.push_back({Source::remnant, between(random, 3'000'000, 9'000'000), between(random, 1, 3), 0, false});
-        }
-        std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
+        add_remnants(job, random, between(random, 1, 4), {3'000'000, 9'000'000}, 3);
         std::vector<std::uint64_t> lengths;
         for (int p = static_cast<int>(between(random, 1, 8)); p > 0; --p) {
             const std::uint64_t length = between(random, 1'000, 4'000'000);
@@ -544,12 +548,7 @@ TEST(CutoptPlan, LongStockAtThreeDecimalsKeepsItsBoundsHonest) {
         Job job;
         job.remnants = true;
         job.kerf = run % 3 == 0 ? 0 : 3175;
-        for (int r = static_cast<int>(between(random, 1, 3)); r > 0; --r) {
-            job.stock.push_back({Source::remnant, between(random, 4'000'000, 12'000'000), between(random, 1, 2), 0, false});
-        }
-        std::sort(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length > b.length; });
-        job.stock.erase(std::unique(job.stock.begin(), job.stock.end(), [](auto& a, auto& b) { return a.length == b.length; }),
-                        job.stock.end());
+        add_remnants(job, random, between(random, 1, 3), {4'000'000, 12'000'000}, 2);
         if (run % 4 == 1) {
             const std::uint64_t length = between(random, 5'000'000, 9'000'000);
             job.stock.push_back({Source::bought, length, std::nullopt, between(random, 1'000, 9'000'000), true});
