@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include <coin/ClpSimplex.hpp>
+#include "model/linear_program.h"
 
 #include "arc_knapsack.h"
 #include "prices.h"
@@ -72,7 +72,7 @@ public:
     const std::vector<Arc>& arcs(std::size_t p) const { return pattern_arcs_[p]; }
 
 private:
-    int arc_row(const Arc& arc);
+    std::size_t arc_row(const Arc& arc);
     void set_bounds(const std::vector<ArcBound>& bounds);
     bool refuted();
     // The patterns that lower the master most, by kind and load, and the Lagrangian bound of
@@ -83,16 +83,16 @@ private:
     };
     Priced price();
     bool add(const Priced& priced);
-    int first_arc_row() const { return static_cast<int>(job_.sizes.size() + job_.capacities.size()); }
+    std::size_t first_arc_row() const { return job_.sizes.size() + job_.capacities.size(); }
 
     const ArcJob& job_;
     std::vector<std::size_t> order_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     std::vector<std::size_t> kinds_;
     std::vector<std::vector<Arc>> pattern_arcs_;
-    std::vector<int> pattern_columns_;
+    std::vector<std::size_t> pattern_columns_;
     std::set<std::vector<Arc>> known_;
-    std::map<Arc, int> rows_;                            // an arc's row
+    std::map<Arc, std::size_t> rows_;                    // an arc's row
     std::vector<Arc> row_arcs_;                          // by arc row, from the first
     std::vector<std::pair<double, double>> arc_bounds_;  // by arc row, at this node
     ArcKnapsack<double> pricing_;
@@ -100,19 +100,15 @@ private:
 };
 
 ArcMaster::ArcMaster(const ArcJob& job)
-    : job_(job), order_(path_order(job.sizes)), model_(std::make_unique<ClpSimplex>()), pricing_(job.sizes, job.widest),
+    : job_(job), order_(path_order(job.sizes)), model_(job.sizes.size() + job.capacities.size()), pricing_(job.sizes, job.widest),
       exact_(job.sizes, job.widest) {
     const std::size_t types = job.sizes.size();
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(types + job.capacities.size()), 0);
     for (std::size_t i = 0; i < types; ++i) {
-        const int row = static_cast<int>(i);
-        const double one = 1.0;
-        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
-        model_->setRowBounds(row, static_cast<double>(job.demand[i]), static_cast<double>(job.demand[i]));
+        model_.add_column(SparseVector{{static_cast<int>(i)}, {1.0}}, 1.0);
+        model_.set_row_bounds(i, static_cast<double>(job.demand[i]), static_cast<double>(job.demand[i]));
     }
     for (std::size_t k = 0; k < job.capacities.size(); ++k) {
-        model_->setRowBounds(static_cast<int>(types + k), -COIN_DBL_MAX, static_cast<double>(job.counts[k]));
+        model_.set_row_bounds(types + k, -LinearProgram::infinity, static_cast<double>(job.counts[k]));
     }
 }
 
@@ -126,37 +122,24 @@ void ArcMaster::add_pattern(std::size_t kind, std::vector<Piece> pieces) {
     std::vector<Arc> arcs = arcs_of(pieces, job_.sizes, order_);
     arcs.push_back(end_of(job_, kind, load));
     if (!known_.insert(arcs).second) return;
-    std::vector<int> rows;
-    std::vector<double> counts;
-    for (const Piece& piece : pieces) {
-        rows.push_back(static_cast<int>(piece.type));
-        counts.push_back(static_cast<double>(piece.copies));
-    }
-    rows.push_back(static_cast<int>(job_.sizes.size() + kind));
-    counts.push_back(1.0);
+    SparseVector column = column_of(pieces);
+    column.add(job_.sizes.size() + kind, 1.0);
     for (const Arc& arc : arcs) {
-        if (const auto row = rows_.find(arc); row != rows_.end()) {
-            rows.push_back(row->second);
-            counts.push_back(1.0);
-        }
+        if (const auto row = rows_.find(arc); row != rows_.end()) column.add(row->second, 1.0);
     }
-    pattern_columns_.push_back(model_->numberColumns());
-    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    pattern_columns_.push_back(model_.add_column(column, 0.0));
     kinds_.push_back(kind);
     pattern_arcs_.push_back(std::move(arcs));
 }
 
-int ArcMaster::arc_row(const Arc& arc) {
+std::size_t ArcMaster::arc_row(const Arc& arc) {
     if (const auto row = rows_.find(arc); row != rows_.end()) return row->second;
-    std::vector<int> columns;
+    SparseVector columns;
     for (std::size_t p = 0; p < pattern_arcs_.size(); ++p) {
-        if (std::ranges::find(pattern_arcs_[p], arc) != pattern_arcs_[p].end()) columns.push_back(pattern_columns_[p]);
+        if (std::ranges::find(pattern_arcs_[p], arc) != pattern_arcs_[p].end()) columns.add(pattern_columns_[p], 1.0);
     }
-    const std::vector<double> ones(columns.size(), 1.0);
-    model_->addRow(static_cast<int>(columns.size()), columns.data(), ones.data(), -COIN_DBL_MAX, COIN_DBL_MAX);
-    const int row = model_->numberRows() - 1;
-    const double one = 1.0;
-    model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
+    const std::size_t row = model_.add_row(columns, -LinearProgram::infinity, LinearProgram::infinity);
+    model_.add_column(SparseVector{{static_cast<int>(row)}, {1.0}}, 1.0);
     rows_.emplace(arc, row);
     row_arcs_.push_back(arc);
     arc_bounds_.emplace_back(-unbounded, unbounded);
@@ -166,15 +149,14 @@ int ArcMaster::arc_row(const Arc& arc) {
 void ArcMaster::set_bounds(const std::vector<ArcBound>& bounds) {
     for (auto& bound : arc_bounds_) bound = {-unbounded, unbounded};
     for (const ArcBound& bound : bounds) {
-        const int row = arc_row(bound.arc);
-        auto& [lower, upper] = arc_bounds_[static_cast<std::size_t>(row - first_arc_row())];
+        auto& [lower, upper] = arc_bounds_[arc_row(bound.arc) - first_arc_row()];
         lower = std::max(lower, bound.lower);
         upper = std::min(upper, bound.upper);
     }
     for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
         const auto [lower, upper] = arc_bounds_[r];
-        model_->setRowBounds(first_arc_row() + static_cast<int>(r), std::isinf(lower) ? -COIN_DBL_MAX : lower,
-                             std::isinf(upper) ? COIN_DBL_MAX : upper);
+        model_.set_row_bounds(first_arc_row() + r, std::isinf(lower) ? -LinearProgram::infinity : lower,
+                              std::isinf(upper) ? LinearProgram::infinity : upper);
     }
 }
 
@@ -185,13 +167,13 @@ void ArcMaster::set_bounds(const std::vector<ArcBound>& bounds) {
 // over loads), no plan exists.
 bool ArcMaster::refuted() {
     const std::size_t types = job_.sizes.size(), kinds = job_.capacities.size();
-    const double* duals = model_->dualRowSolution();
-    const Prices prices = prices_of(duals, types);
+    const auto duals = model_.duals();
+    const Prices prices = prices_of(duals.data(), types);
     std::vector<std::vector<std::int64_t>> arc_worth(types + kinds);
     Worth promised = 0;
     for (std::size_t i = 0; i < types; ++i) promised += Worth{prices[i]} * Worth{job_.demand[i]};
     for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
-        const double dual = duals[static_cast<std::size_t>(first_arc_row()) + r];
+        const double dual = duals[first_arc_row() + r];
         const auto [lower, upper] = arc_bounds_[r];
         const double bound = dual > 0.0 ? lower : upper;
         if (dual == 0.0 || std::isinf(bound)) continue;
@@ -218,11 +200,11 @@ bool ArcMaster::refuted() {
 // The patterns that lower the master most, each the richest of its load for its kind.
 ArcMaster::Priced ArcMaster::price() {
     const std::size_t types = job_.sizes.size(), kinds = job_.capacities.size();
-    const double* duals = model_->dualRowSolution();
-    const std::vector<double> worth(duals, duals + types);
+    const auto duals = model_.duals();
+    const std::vector<double> worth(duals.begin(), duals.begin() + std::ssize(job_.sizes));
     std::vector<std::vector<double>> arc_worth(types + kinds);
     for (std::size_t r = 0; r < row_arcs_.size(); ++r) {
-        const double dual = duals[static_cast<std::size_t>(first_arc_row()) + r];
+        const double dual = duals[first_arc_row() + r];
         if (dual == 0.0) continue;
         const Arc& arc = row_arcs_[r];
         if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(job_.widest + 1, 0.0);
@@ -230,7 +212,7 @@ ArcMaster::Priced ArcMaster::price() {
     }
     pricing_.fill(worth, arc_worth, job_.demand, -1e300);
     std::vector<std::tuple<double, std::size_t, std::uint64_t>> better;  // minus the gain, the kind, the load
-    double lagrangian = model_->objectiveValue();
+    double lagrangian = model_.objective();
     for (std::size_t k = 0; k < kinds; ++k) {
         const auto& ends = arc_worth[types + k];
         double most = duals[types + k];
@@ -259,18 +241,16 @@ bool ArcMaster::add(const Priced& priced) {
 Relaxed ArcMaster::solve(const std::vector<ArcBound>& bounds, const Deadline& deadline) {
     set_bounds(bounds);
     while (!deadline.passed()) {
-        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->dual();
-        if (model_->status() != 0) return {};
+        if (!model_.solve(LinearProgram::Method::dual, deadline)) return {};
         // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
-        if (model_->objectiveValue() > 1e-9) {
+        if (model_.objective() > 1e-9) {
             const Priced priced = price();
             if ((priced.better.empty() || priced.lagrangian > 1e-9) && refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
             if (add(priced)) continue;
         }
-        Relaxed relaxed{Relaxed::Kind::packable, {}, model_->objectiveValue()};
-        const double* values = model_->primalColumnSolution();
-        for (const int column : pattern_columns_) relaxed.values.push_back(values[column]);
+        Relaxed relaxed{Relaxed::Kind::packable, {}, model_.objective()};
+        const auto values = model_.values();
+        for (const std::size_t column : pattern_columns_) relaxed.values.push_back(values[column]);
         return relaxed;
     }
     return {};

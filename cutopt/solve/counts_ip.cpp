@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <coin/CbcModel.hpp>
-#include <coin/CoinPackedMatrix.hpp>
-#include <coin/OsiClpSolverInterface.hpp>
-
-#include "cbc_search.h"
+#include "model/integer_program.h"
 
 namespace cutopt {
 
@@ -27,59 +23,47 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
     return true;
 }
 
-CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
+CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
                         const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
-    std::vector<double> row_lower, row_upper;
-    for (const ItemType& item : items) {
-        row_lower.push_back(static_cast<double>(item.count));
-        row_upper.push_back(static_cast<double>(item.count));
+    IntegerProgram program;
+    for (const ItemType& item : items) program.add_row(static_cast<double>(item.count), static_cast<double>(item.count));
+    for (const std::uint64_t count : counts) program.add_row(0.0, static_cast<double>(count));
+    std::vector<std::size_t> pattern_of_column;
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        if (counts[patterns[p].stock] == 0) continue;
+        SparseVector column = column_of(patterns[p].pieces);
+        column.add(items.size() + patterns[p].stock, 1.0);
+        program.add_column(column, 1.0);
+        pattern_of_column.push_back(p);
     }
-    for (const std::uint64_t count : counts) {
-        row_lower.push_back(0.0);
-        row_upper.push_back(static_cast<double>(count));
-    }
-    std::vector<int> starts{0}, rows;
-    std::vector<double> elements;
-    std::vector<std::pair<std::size_t, std::size_t>> column_of;  // kind, pattern
-    for (std::size_t k = 0; k < pools.size(); ++k) {
-        if (counts[k] == 0) continue;
-        for (std::size_t p = 0; p < pools[k].size(); ++p) {
-            for (const Piece& piece : pools[k].pieces(p)) {
-                rows.push_back(static_cast<int>(piece.type));
-                elements.push_back(static_cast<double>(piece.copies));
-            }
-            rows.push_back(static_cast<int>(items.size() + k));
-            elements.push_back(1.0);
-            starts.push_back(static_cast<int>(rows.size()));
-            column_of.emplace_back(k, p);
-        }
-    }
-    const auto n = static_cast<int>(column_of.size());
-    std::vector<int> lengths;
-    for (int c = 0; c < n; ++c) lengths.push_back(starts[static_cast<std::size_t>(c) + 1] - starts[static_cast<std::size_t>(c)]);
-    const CoinPackedMatrix matrix(true, static_cast<int>(row_lower.size()), n, static_cast<CoinBigIndex>(elements.size()),
-                                  elements.data(), rows.data(), starts.data(), lengths.data());
-    const std::vector<double> cost(static_cast<std::size_t>(n), 1.0);
-    OsiClpSolverInterface solver;
-    solver.loadProblem(matrix, nullptr, nullptr, cost.data(), row_lower.data(), row_upper.data());
-    const auto cbc = integer_search(solver, deadline);
-    CbcModel& model = *cbc;
-    model.branchAndBound();
+    const IntegerSolution found = search_integer(program, deadline);
     CountsSearch search;
-    if (model.bestSolution() == nullptr) {
-        search.decided = model.isProvenInfeasible();
+    if (found.values.empty()) {
+        search.decided = found.infeasible;
         return search;
     }
-    for (int c = 0; c < n; ++c) {
-        const double value = std::round(model.bestSolution()[c]);
+    for (std::size_t c = 0; c < pattern_of_column.size(); ++c) {
+        const double value = std::round(found.values[c]);
         if (value < 1.0) continue;
-        const auto [k, p] = column_of[static_cast<std::size_t>(c)];
-        const auto pieces = pools[k].pieces(p);
-        search.cuts.push_back({k, {pieces.begin(), pieces.end()}, static_cast<std::uint64_t>(value)});
+        search.cuts.push_back(patterns[pattern_of_column[c]]);
+        search.cuts.back().times = static_cast<std::uint64_t>(value);
     }
     if (!cuts_exactly(items, counts, search.cuts)) search.cuts.clear();
     search.decided = !search.cuts.empty();
     return search;
+}
+
+CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    std::vector<Cut> patterns;
+    for (std::size_t k = 0; k < pools.size(); ++k) {
+        if (counts[k] == 0) continue;
+        for (std::size_t p = 0; p < pools[k].size(); ++p) {
+            const auto pieces = pools[k].pieces(p);
+            patterns.push_back({k, {pieces.begin(), pieces.end()}, 0});
+        }
+    }
+    return cut_within(items, patterns, counts, deadline);
 }
 
 }  // namespace cutopt

@@ -4,11 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include <coin/CbcModel.hpp>
-#include <coin/ClpSimplex.hpp>
-#include <coin/OsiClpSolverInterface.hpp>
-
-#include "cbc_search.h"
 #include "counts_ip.h"
 #include "greedy.h"
 #include "restricted_ip.h"
@@ -29,7 +24,7 @@ constexpr double largest_work = 1e8;
 // Rows: one per item, cut exactly, then one per kind, at most its count. Columns: one per item
 // for its pieces left uncut, at a cost of 1 each, then the patterns, free.
 CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities)
-    : items_(items), model_(std::make_unique<ClpSimplex>()) {
+    : items_(items), model_(items.size() + capacities.size()) {
     std::uint64_t unit = 0;
     for (const ItemType& item : items) unit = std::gcd(unit, item.size);
     if (unit == 0) unit = 1;
@@ -37,19 +32,13 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
     lengths_ = capacities;
     for (const ItemType& item : items) weights_.push_back(item.size / unit);
     for (const std::uint64_t capacity : capacities) capacities_.push_back(capacity / unit);
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(items.size() + capacities.size()), 0);
-    // The columns of pieces left uncut go in together: CLP grows its arrays on every call.
-    const auto n = static_cast<int>(items.size());
-    std::vector<int> starts(items.size() + 1), rows(items.size());
-    std::iota(starts.begin(), starts.end(), 0);
-    std::iota(rows.begin(), rows.end(), 0);
-    const std::vector<double> ones(items.size(), 1.0), lower(items.size(), 0.0), upper(items.size(), COIN_DBL_MAX);
+    std::vector<SparseVector> uncut;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const double demand = static_cast<double>(items[i].count);
-        model_->setRowBounds(static_cast<int>(i), demand, demand);
+        model_.set_row_bounds(i, demand, demand);
+        uncut.push_back({{static_cast<int>(i)}, {1.0}});
     }
-    model_->addColumns(n, lower.data(), upper.data(), ones.data(), starts.data(), rows.data(), ones.data());
+    model_.add_columns(uncut, std::vector<double>(items.size(), 1.0));
 }
 
 CountsLp::~CountsLp() = default;
@@ -61,15 +50,9 @@ bool CountsLp::priceable() const {
 }
 
 void CountsLp::add_column(std::size_t kind, const std::vector<Piece>& pieces) {
-    std::vector<int> rows;
-    std::vector<double> counts;
-    for (const Piece& piece : pieces) {
-        rows.push_back(static_cast<int>(piece.type));
-        counts.push_back(static_cast<double>(piece.copies));
-    }
-    rows.push_back(static_cast<int>(items_.size() + kind));
-    counts.push_back(1.0);
-    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    SparseVector column = column_of(pieces);
+    column.add(items_.size() + kind, 1.0);
+    model_.add_column(column, 0.0);
     columns_.push_back({kind, pieces, 0});
     std::uint64_t load = 0;
     for (const Piece& piece : pieces) load += piece.copies * items_[piece.type].size;
@@ -108,7 +91,7 @@ std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadlin
     std::vector<Cut> cuts;
     while (std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) {
         if (check(counts, demand, deadline) != Verdict::possible) return {};
-        const double* values = model_->primalColumnSolution() + items_.size();
+        const auto values = model_.values().subspan(items_.size());
         std::size_t largest = columns_.size();
         const std::size_t before = cuts.size();
         for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -134,22 +117,16 @@ std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadlin
 }
 
 std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
-    ClpSimplex copy(*model_);
-    OsiClpSolverInterface solver(&copy, false);
-    // Pieces left uncut are no plan: their columns are held at 0.
-    for (std::size_t i = 0; i < items_.size(); ++i) solver.setColUpper(static_cast<int>(i), 0.0);
-    const auto cbc = integer_search(solver, deadline);
-    CbcModel& model = *cbc;
-    model.branchAndBound();
-    if (model.bestSolution() == nullptr) return {};
-    std::vector<Cut> cuts;
+    std::uint64_t room = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * lengths_[k];
+    const std::uint64_t total = total_size(items_);
+    if (room < total) return {};
+    // Only patterns that waste no more than the counts leave spare can be in a plan within them.
+    std::vector<Cut> patterns;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const double value = std::round(model.bestSolution()[items_.size() + c]);
-        if (value < 1.0) continue;
-        cuts.push_back(columns_[c]);
-        cuts.back().times = static_cast<std::uint64_t>(value);
+        if (lengths_[columns_[c].stock] - loads_[c] <= room - total) patterns.push_back(columns_[c]);
     }
-    return cuts_exactly(items_, counts, cuts) ? cuts : std::vector<Cut>{};
+    return cut_within(items_, patterns, counts, deadline).cuts;
 }
 
 CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
@@ -158,18 +135,18 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * lengths_[k];
     for (std::size_t i = 0; i < items_.size(); ++i) {
         total += items_[i].size * demand[i];
-        model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
+        model_.set_row_bounds(i, static_cast<double>(demand[i]), static_cast<double>(demand[i]));
     }
     refutation_.reset();
     if (room < total) return Verdict::refuted;
     const std::uint64_t slack = room - total;
     for (std::size_t k = 0; k < counts.size(); ++k) {
-        model_->setRowBounds(static_cast<int>(items_.size() + k), -COIN_DBL_MAX, static_cast<double>(counts[k]));
+        model_.set_row_bounds(items_.size() + k, -LinearProgram::infinity, static_cast<double>(counts[k]));
     }
     // Patterns of earlier checks that waste more than this one allows are held out.
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const bool fits = lengths_[columns_[c].stock] - loads_[c] <= slack;
-        model_->setColumnUpper(static_cast<int>(items_.size() + c), fits ? COIN_DBL_MAX : 0.0);
+        model_.set_column_upper(items_.size() + c, fits ? LinearProgram::infinity : 0.0);
     }
     // The least load, in units, of a pattern of each kind that wastes no more than the slack.
     std::vector<std::uint64_t> least_load;
@@ -179,10 +156,8 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     const std::vector<std::uint64_t>& limit = demand;
     const std::uint64_t widest = *std::ranges::max_element(capacities_);
     while (!deadline.passed()) {
-        model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->dual();
-        const double* duals = model_->dualRowSolution();
+        const bool optimal = model_.solve(LinearProgram::Method::dual, deadline);
+        const auto duals = model_.duals();
         std::vector<double> prices(items_.size());
         double shortfall = 0.0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -212,7 +187,7 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
             if (refutation_) return Verdict::refuted;
         }
         // Without an optimal master the relaxation proves nothing either way.
-        if (!added || model_->status() != 0) return Verdict::possible;
+        if (!added || !optimal) return Verdict::possible;
     }
     return Verdict::stopped;
 }

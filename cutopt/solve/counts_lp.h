@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
+#include "model/linear_program.h"
 #include "prices.h"
 
-class ClpSimplex;
 
 namespace cutopt {
 
@@ -75,7 +74,7 @@ private:
     std::vector<ItemType> items_;
     std::vector<std::uint64_t> capacities_;  // in units of the items' common divisor
     std::vector<std::uint64_t> weights_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     KnapsackTables tables_;
 };
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include <coin/ClpSimplex.hpp>
-
 #include "knapsack.h"
 #include "pattern_enumeration.h"
 #include "prices.h"
@@ -30,43 +28,29 @@ bool MasterLp::priceable(std::size_t types, std::uint64_t capacity) {
 }
 
 MasterLp::MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity)
-    : capacity_(capacity), by_table_(fits_table(items.size(), capacity)), model_(std::make_unique<ClpSimplex>()) {
+    : capacity_(capacity), by_table_(fits_table(items.size(), capacity)), model_(items.size()) {
     for (const ItemType& item : items) sizes_.push_back(item.size);
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(items.size()), 0);
-    for (int row = 0; row < static_cast<int>(items.size()); ++row) model_->setRowBounds(row, 0.0, COIN_DBL_MAX);
-    model_->setOptimizationDirection(1.0);
+    for (std::size_t row = 0; row < items.size(); ++row) model_.set_row_bounds(row, 0.0, LinearProgram::infinity);
 }
 
 MasterLp::~MasterLp() = default;
 
 void MasterLp::add_pattern(std::vector<Piece> pattern) {
-    std::vector<int> rows;
-    std::vector<double> counts;
-    for (const Piece& piece : pattern) {
-        rows.push_back(static_cast<int>(piece.type));
-        counts.push_back(static_cast<double>(piece.copies));
-    }
-    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 1.0);
+    model_.add_column(column_of(pattern), 1.0);
     patterns_.push_back(std::move(pattern));
 }
 
 MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal) {
     for (std::size_t row = 0; row < demand.size(); ++row) {
-        model_->setRowBounds(static_cast<int>(row), static_cast<double>(demand[row]), COIN_DBL_MAX);
+        model_.set_row_bounds(row, static_cast<double>(demand[row]), LinearProgram::infinity);
     }
     double bound = 0.0;
     for (;;) {
         if (deadline.passed()) return {};
-        // CLP counts processor time, which a busy machine stretches: the wall clock bounds it too.
-        model_->setMaximumSeconds(deadline.seconds_left());
-        model_->setMaximumWallSeconds(deadline.seconds_left());
-        model_->primal();
-        if (model_->status() != 0) return {};
-        const double value = model_->objectiveValue();
+        if (!model_.solve(LinearProgram::Method::primal, deadline)) return {};
+        const double value = model_.objective();
         if (std::ceil(value - 1e-6) <= goal) return {value, bound};
-        const double* duals = model_->dualRowSolution();
-        const std::vector<double> values(duals, duals + demand.size());
+        const std::vector<double> values(model_.duals().begin(), model_.duals().begin() + std::ssize(demand));
         double reduced = 0.0;
         std::vector<Piece> pattern;
         if (by_table_) {
@@ -127,8 +111,8 @@ std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand, co
 }
 
 std::vector<double> MasterLp::values() const {
-    const double* solution = model_->primalColumnSolution();
-    return {solution, solution + patterns_.size()};
+    const auto solution = model_.values();
+    return {solution.begin(), solution.end()};
 }
 
 }  // namespace cutopt

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "items.h"
 #include "deadline.h"
 #include "knapsack.h"
-
-class ClpSimplex;
+#include "model/linear_program.h"
 
 namespace cutopt {
 
@@ -54,7 +52,7 @@ private:
     std::uint64_t capacity_;
     bool by_table_;  // the capacity is short enough for a knapsack table; else a search prices it
     std::vector<std::vector<Piece>> patterns_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     KnapsackTables tables_;
     std::vector<double> duals_;  // that gave the last solve its bound
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <coin/ClpSimplex.hpp>
-
 namespace cutopt {
 
 namespace {
@@ -23,29 +21,17 @@ std::int64_t richest(const Prices& prices, const PatternPool& pool, const std::v
 // Rows: one per item type, cut exactly, and one counting the lengths. Columns: first one per
 // item type for its pieces left uncut, at a cost of 1 each, then the patterns, free.
 PackingLp::PackingLp(const PatternPool& pool, std::size_t types)
-    : pool_(pool), types_(types), model_(std::make_unique<ClpSimplex>()), in_model_(pool.size(), 0),
+    : pool_(pool), types_(types), model_(types + 1), in_model_(pool.size(), 0),
       usable_(pool.size(), 0) {
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(types + 1), 0);
-    for (std::size_t i = 0; i < types; ++i) {
-        const int row = static_cast<int>(i);
-        const double one = 1.0;
-        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
-    }
+    for (std::size_t i = 0; i < types; ++i) model_.add_column(SparseVector{{static_cast<int>(i)}, {1.0}}, 1.0);
 }
 
 PackingLp::~PackingLp() = default;
 
 void PackingLp::add_column(std::size_t pattern) {
-    std::vector<int> rows;
-    std::vector<double> counts;
-    for (const Piece& piece : pool_.pieces(pattern)) {
-        rows.push_back(static_cast<int>(piece.type));
-        counts.push_back(static_cast<double>(piece.copies));
-    }
-    rows.push_back(static_cast<int>(types_));
-    counts.push_back(1.0);
-    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    SparseVector column = column_of(pool_.pieces(pattern));
+    column.add(types_, 1.0);
+    model_.add_column(column, 0.0);
     columns_.push_back(pattern);
     in_model_[pattern] = 1;
 }
@@ -53,7 +39,7 @@ void PackingLp::add_column(std::size_t pattern) {
 PackingLp::Outcome PackingLp::packable() const {
     Outcome outcome;
     outcome.kind = Outcome::Kind::packable;
-    const double* values = model_->primalColumnSolution() + types_;
+    const auto values = model_.values().subspan(types_);
     for (std::size_t k = 0; k < columns_.size(); ++k) {
         if (values[k] > 1e-9) outcome.uses.emplace_back(columns_[k], values[k]);
     }
@@ -64,19 +50,18 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
                                     std::uint64_t lengths, const Deadline& deadline) {
     for (const std::size_t p : usable) usable_[p] = 1;
     for (std::size_t k = 0; k < columns_.size(); ++k) {
-        model_->setColumnUpper(static_cast<int>(types_ + k), usable_[columns_[k]] != 0 ? COIN_DBL_MAX : 0.0);
+        model_.set_column_upper(types_ + k, usable_[columns_[k]] != 0 ? LinearProgram::infinity : 0.0);
     }
     for (std::size_t i = 0; i < types_; ++i) {
-        model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
+        model_.set_row_bounds(i, static_cast<double>(demand[i]), static_cast<double>(demand[i]));
     }
-    model_->setRowBounds(static_cast<int>(types_), -COIN_DBL_MAX, static_cast<double>(lengths));
+    model_.set_row_bounds(types_, -LinearProgram::infinity, static_cast<double>(lengths));
 
     Outcome outcome;
     while (!deadline.passed()) {
-        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->dual();
-        const double* duals = model_->dualRowSolution();
-        Prices prices = prices_of(duals, types_);
+        const bool optimal = model_.solve(LinearProgram::Method::dual, deadline);
+        const auto duals = model_.duals();
+        Prices prices = prices_of(duals.data(), types_);
         if (refutes(prices, richest(prices, pool_, usable), demand, lengths)) {
             outcome.kind = Outcome::Kind::refuted;
             outcome.refutation = std::move(prices);
@@ -90,7 +75,7 @@ PackingLp::Outcome PackingLp::solve(const std::vector<std::size_t>& usable, cons
             if (in_model_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
         }
         // Without an optimal master, the search just goes on unguided, which is always sound.
-        if (better.empty() || model_->status() != 0) {
+        if (better.empty() || !optimal) {
             outcome = packable();
             break;
         }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "deadline.h"
+#include "model/linear_program.h"
 #include "tight_patterns.h"
 #include "prices.h"
-
-class ClpSimplex;
 
 namespace cutopt {
 
@@ -38,7 +36,7 @@ private:
 
     const PatternPool& pool_;
     std::size_t types_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     std::vector<std::size_t> columns_;  // the pool index of each pattern column
     std::vector<char> in_model_;        // by pool index
     std::vector<char> usable_;          // by pool index, for the current solve

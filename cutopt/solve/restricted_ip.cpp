@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include <coin/CbcModel.hpp>
-#include <coin/CoinPackedMatrix.hpp>
-#include <coin/OsiClpSolverInterface.hpp>
-
-#include "cbc_search.h"
+#include "model/integer_program.h"
 
 namespace cutopt {
 
@@ -33,31 +28,18 @@ void take_copies(const std::vector<Piece>& pattern, std::uint64_t times, std::ve
 
 PatternPlan best_over_patterns(const std::vector<std::vector<Piece>>& patterns, const std::vector<std::uint64_t>& demand,
                                std::uint64_t fewer_than, const Deadline& deadline) {
-    CoinPackedMatrix matrix(true, 0, 0);
-    matrix.setDimensions(static_cast<int>(demand.size()), 0);
-    for (const auto& pattern : patterns) {
-        CoinPackedVector column;
-        for (const Piece& piece : pattern) column.insert(static_cast<int>(piece.type), static_cast<double>(piece.copies));
-        matrix.appendCol(column);
-    }
-    const std::size_t n = patterns.size();
-    const std::vector<double> cost(n, 1.0);
-    std::vector<double> row_lower, row_upper(demand.size(), COIN_DBL_MAX);
-    for (const std::uint64_t d : demand) row_lower.push_back(static_cast<double>(d));
-    OsiClpSolverInterface solver;
-    // Columns without bounds given are from 0 up.
-    solver.loadProblem(matrix, nullptr, nullptr, cost.data(), row_lower.data(), row_upper.data());
-    const auto cbc = integer_search(solver, deadline);
-    CbcModel& model = *cbc;
-    model.setCutoff(static_cast<double>(fewer_than) - 0.5);
-    model.branchAndBound();
+    IntegerProgram program;
+    for (const std::uint64_t d : demand) program.add_row(static_cast<double>(d), IntegerProgram::infinity);
+    for (const auto& pattern : patterns) program.add_column(column_of(pattern), 1.0);
+    program.cutoff = static_cast<double>(fewer_than) - 0.5;
+    const IntegerSolution found = search_integer(program, deadline);
     PatternPlan plan;
-    plan.complete = model.status() == 0;
-    if (model.bestSolution() == nullptr || model.getObjValue() > static_cast<double>(fewer_than) - 0.5) return plan;
+    plan.complete = found.finished;
+    if (found.values.empty() || found.objective > program.cutoff) return plan;
 
     std::vector<std::uint64_t> left = demand;
-    for (std::size_t j = 0; j < n; ++j) {
-        const double value = std::round(model.bestSolution()[j]);
+    for (std::size_t j = 0; j < patterns.size(); ++j) {
+        const double value = std::round(found.values[j]);
         if (value >= 1.0) take_copies(patterns[j], static_cast<std::uint64_t>(value), left, plan.cuts);
     }
     // CBC's solution is checked, not trusted: a plan that leaves a piece uncut is no plan.

@@ -4,11 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include <coin/CbcModel.hpp>
-#include <coin/CoinPackedMatrix.hpp>
-#include <coin/OsiClpSolverInterface.hpp>
-
-#include "cbc_search.h"
+#include "model/integer_program.h"
 
 namespace cutopt {
 
@@ -34,69 +30,44 @@ ColumnSearch search_columns(const StagedProblem& problem, const std::vector<Stoc
                                 const std::vector<Cut>& start, const Deadline& deadline) {
     const std::size_t n = problem.items.size();
     const double sign = problem.stages[stage].maximise ? -1.0 : 1.0;
-    std::vector<double> row_lower, row_upper;
+    IntegerProgram program;
     for (std::size_t i = 0; i < n; ++i) {
-        row_lower.push_back(problem.forced[i] ? static_cast<double>(problem.items[i].count) : 0.0);
-        row_upper.push_back(static_cast<double>(problem.items[i].count));
+        program.add_row(problem.forced[i] ? static_cast<double>(problem.items[i].count) : 0.0,
+                        static_cast<double>(problem.items[i].count));
     }
     std::vector<std::size_t> kind_row(problem.kinds.size(), 0);
     for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
         if (!problem.kinds[k].available) continue;
-        kind_row[k] = row_lower.size();
-        row_lower.push_back(0.0);
-        row_upper.push_back(static_cast<double>(*problem.kinds[k].available));
+        kind_row[k] = program.row_count();
+        program.add_row(0.0, static_cast<double>(*problem.kinds[k].available));
     }
-    const std::size_t first_held = row_lower.size();
+    const std::size_t first_held = program.row_count();
     for (const auto& [s, value] : held) {
         const bool most = problem.stages[s].maximise;
-        row_lower.push_back(most ? static_cast<double>(value) : -COIN_DBL_MAX);
-        row_upper.push_back(most ? COIN_DBL_MAX : static_cast<double>(value));
+        program.add_row(most ? static_cast<double>(value) : -IntegerProgram::infinity,
+                        most ? IntegerProgram::infinity : static_cast<double>(value));
     }
-    // The matrix is built whole: appending column by column copies it every time.
-    std::vector<int> starts{0}, rows;
-    std::vector<double> elements;
-    std::vector<double> upper(columns.size(), COIN_DBL_MAX), cost(columns.size(), 0.0);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const StockLp::Column& column = columns[c];
-        for (const Piece& piece : column.pieces) {
-            rows.push_back(static_cast<int>(piece.type));
-            elements.push_back(static_cast<double>(piece.copies));
-        }
-        if (problem.kinds[column.kind].available) {
-            rows.push_back(static_cast<int>(kind_row[column.kind]));
-            elements.push_back(1.0);
-            upper[c] = static_cast<double>(*problem.kinds[column.kind].available);
+    for (const StockLp::Column& pattern : columns) {
+        SparseVector column = column_of(pattern.pieces);
+        double upper = IntegerProgram::infinity;
+        if (const auto available = problem.kinds[pattern.kind].available) {
+            column.add(kind_row[pattern.kind], 1.0);
+            upper = static_cast<double>(*available);
         }
         for (std::size_t h = 0; h < held.size(); ++h) {
-            const double coefficient = pattern_cost(problem.stages[held[h].first], column.kind, column.pieces);
-            if (coefficient == 0.0) continue;
-            rows.push_back(static_cast<int>(first_held + h));
-            elements.push_back(coefficient);
+            const double coefficient = pattern_cost(problem.stages[held[h].first], pattern.kind, pattern.pieces);
+            if (coefficient != 0.0) column.add(first_held + h, coefficient);
         }
-        starts.push_back(static_cast<int>(rows.size()));
-        cost[c] = sign * pattern_cost(problem.stages[stage], column.kind, column.pieces);
+        program.add_column(column, sign * pattern_cost(problem.stages[stage], pattern.kind, pattern.pieces), upper);
     }
-    std::vector<int> lengths;
-    for (std::size_t c = 0; c < columns.size(); ++c) lengths.push_back(starts[c + 1] - starts[c]);
-    const CoinPackedMatrix matrix(true, static_cast<int>(row_lower.size()), static_cast<int>(columns.size()),
-                                  static_cast<CoinBigIndex>(elements.size()), elements.data(), rows.data(), starts.data(),
-                                  lengths.data());
-    OsiClpSolverInterface solver;
-    solver.loadProblem(matrix, nullptr, upper.data(), cost.data(), row_lower.data(), row_upper.data());
-    const auto cbc = integer_search(solver, deadline);
-    CbcModel& model = *cbc;
-    if (const auto values = start_values(columns, start)) {
-        double value = 0.0;
-        for (std::size_t c = 0; c < columns.size(); ++c) value += cost[c] * (*values)[c];
-        model.setBestSolution(values->data(), static_cast<int>(columns.size()), value, true);
-    }
-    model.branchAndBound();
+    program.start = start_values(columns, start);
+    const IntegerSolution found = search_integer(program, deadline);
     ColumnSearch search;
-    search.complete = model.isProvenOptimal();
-    search.bound = model.getBestPossibleObjValue();
-    if (model.bestSolution() == nullptr) return search;
+    search.complete = found.optimal;
+    search.bound = found.bound;
+    if (found.values.empty()) return search;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const double value = std::round(model.bestSolution()[c]);
+        const double value = std::round(found.values[c]);
         if (value >= 1.0) search.cuts.push_back({columns[c].kind, columns[c].pieces, static_cast<std::uint64_t>(value)});
     }
     return search;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include <coin/ClpSimplex.hpp>
-
 #include "pattern_enumeration.h"
 
 namespace cutopt {
@@ -17,13 +15,11 @@ constexpr double largest_pricing_work = 1e8;
 
 }  // namespace
 
-StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(std::make_unique<ClpSimplex>()) {
+StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(problem.items.size()) {
     const std::size_t n = problem.items.size();
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(n), 0);
     for (std::size_t i = 0; i < n; ++i) {
         const auto count = static_cast<double>(problem.items[i].count);
-        model_->setRowBounds(static_cast<int>(i), problem.forced[i] ? count : 0.0, count);
+        model_.set_row_bounds(i, problem.forced[i] ? count : 0.0, count);
         unit_ = std::gcd(unit_, problem.items[i].size);
         most_lengths_ += problem.items[i].count;
     }
@@ -32,9 +28,7 @@ StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(std::
     kind_rows_.assign(problem.kinds.size(), 0);
     for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
         if (!problem.kinds[k].available) continue;
-        kind_rows_[k] = static_cast<std::size_t>(model_->numberRows());
-        const double upper = static_cast<double>(*problem.kinds[k].available);
-        model_->addRow(0, nullptr, nullptr, -COIN_DBL_MAX, upper);
+        kind_rows_[k] = model_.add_row({}, -LinearProgram::infinity, static_cast<double>(*problem.kinds[k].available));
     }
 }
 
@@ -63,46 +57,30 @@ void StockLp::add_column(std::size_t kind, std::vector<Piece> pieces) {
 
 // CLP grows its arrays on every call, so columns go in together.
 void StockLp::add_columns(std::vector<Column> batch) {
-    std::vector<int> starts{0}, rows;
-    std::vector<double> counts;
-    const int first_held = model_->numberRows() - static_cast<int>(held_.size());
+    std::vector<SparseVector> added;
+    const std::size_t first_held = model_.row_count() - held_.size();
     for (Column& column : batch) {
         if (!known_.insert(pattern_key(column.kind, column.pieces)).second) continue;
-        for (const Piece& piece : column.pieces) {
-            rows.push_back(static_cast<int>(piece.type));
-            counts.push_back(static_cast<double>(piece.copies));
-        }
-        if (problem_.kinds[column.kind].available) {
-            rows.push_back(static_cast<int>(kind_rows_[column.kind]));
-            counts.push_back(1.0);
-        }
+        SparseVector entries = column_of(column.pieces);
+        if (problem_.kinds[column.kind].available) entries.add(kind_rows_[column.kind], 1.0);
         for (std::size_t h = 0; h < held_.size(); ++h) {
-            rows.push_back(first_held + static_cast<int>(h));
-            counts.push_back(pattern_cost(problem_.stages[held_[h]], column.kind, column.pieces));
+            entries.add(first_held + h, pattern_cost(problem_.stages[held_[h]], column.kind, column.pieces));
         }
-        starts.push_back(static_cast<int>(rows.size()));
+        added.push_back(std::move(entries));
         columns_.push_back(std::move(column));
     }
-    const int added = static_cast<int>(starts.size()) - 1;
-    if (added == 0) return;
-    const std::vector<double> lower(static_cast<std::size_t>(added), 0.0), upper(static_cast<std::size_t>(added), COIN_DBL_MAX),
-        objective(static_cast<std::size_t>(added), 0.0);
-    model_->addColumns(added, lower.data(), upper.data(), objective.data(), starts.data(), rows.data(), counts.data());
+    if (!added.empty()) model_.add_columns(added, std::vector<double>(added.size(), 0.0));
 }
 
 void StockLp::hold(std::size_t stage, std::uint64_t value) {
     const Stage& held = problem_.stages[stage];
-    std::vector<int> columns;
-    std::vector<double> costs;
+    SparseVector costs;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double coefficient = pattern_cost(held, columns_[c].kind, columns_[c].pieces);
-        if (coefficient == 0.0) continue;
-        columns.push_back(static_cast<int>(c));
-        costs.push_back(coefficient);
+        if (coefficient != 0.0) costs.add(c, coefficient);
     }
     const auto bound = static_cast<double>(value);
-    model_->addRow(static_cast<int>(columns.size()), columns.data(), costs.data(),
-                   held.maximise ? bound : -COIN_DBL_MAX, held.maximise ? COIN_DBL_MAX : bound);
+    model_.add_row(costs, held.maximise ? bound : -LinearProgram::infinity, held.maximise ? LinearProgram::infinity : bound);
     held_.push_back(stage);
     held_values_.push_back(value);
 }
@@ -110,12 +88,12 @@ void StockLp::hold(std::size_t stage, std::uint64_t value) {
 StockLp::Prices StockLp::prices(std::size_t stage) const {
     const Stage& current = problem_.stages[stage];
     const double sign = current.maximise ? -1.0 : 1.0;
-    const double* duals = model_->dualRowSolution();
+    const auto duals = model_.duals();
     const std::size_t n = problem_.items.size();
-    const auto first_held = static_cast<std::size_t>(model_->numberRows()) - held_.size();
+    const std::size_t first_held = model_.row_count() - held_.size();
     Prices prices;
-    prices.duals.assign(duals, duals + model_->numberRows());
-    prices.lagrangian = model_->objectiveValue();
+    prices.duals.assign(duals.begin(), duals.end());
+    prices.lagrangian = model_.objective();
     prices.values.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         prices.values[i] = duals[i] - sign * static_cast<double>(current.item_cost[i]);
@@ -180,14 +158,11 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     stage_ = stage;
     best_.reset();
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
+        model_.set_cost(c, sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
     }
     Bound bound;
     while (!deadline.passed()) {
-        model_->setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->primal();
-        if (model_->status() != 0) break;
+        if (!model_.solve(LinearProgram::Method::primal, deadline)) break;
         Prices found = prices(stage);
         const std::size_t before = columns_.size();
         // Where a kind could not be priced, these duals bound nothing: the last bound stands.
@@ -199,7 +174,7 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
             best_ = std::move(found);
         }
         for (std::size_t c = before; c < columns_.size(); ++c) {
-            model_->setObjectiveCoefficient(static_cast<int>(c), sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
+            model_.set_cost(c, sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
         }
         if (!added) break;
     }
@@ -230,8 +205,8 @@ std::optional<std::vector<StockLp::Column>> StockLp::patterns_within(std::uint64
 }
 
 std::vector<double> StockLp::values() const {
-    const double* solution = model_->primalColumnSolution();
-    return {solution, solution + columns_.size()};
+    const auto solution = model_.values();
+    return {solution.begin(), solution.end()};
 }
 
 }  // namespace cutopt

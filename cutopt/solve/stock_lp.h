@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "deadline.h"
+#include "model/linear_program.h"
 #include "knapsack.h"
 #include "staged.h"
 #include "whole_knapsack.h"
-
-class ClpSimplex;
 
 namespace cutopt {
 
@@ -89,7 +87,7 @@ private:
     std::optional<bool> price(Prices& prices, const Deadline& deadline);
 
     const StagedProblem& problem_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     std::vector<Column> columns_;
     std::set<PatternKey> known_;
     std::vector<std::size_t> kind_rows_;  // the row of each counted kind

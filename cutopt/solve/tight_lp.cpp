@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <coin/ClpSimplex.hpp>
-
 #include "prices.h"
 #include "whole_knapsack.h"
 
@@ -21,34 +19,24 @@ constexpr std::size_t columns_per_round = 10;
 // Rows: one per item type, cut exactly, and one counting the lengths. Columns: first one per
 // item type for its pieces left uncut, at a cost of 1 each, then the patterns, free.
 TightLp::TightLp(const std::vector<ItemType>& items, std::uint64_t capacity)
-    : capacity_(capacity), model_(std::make_unique<ClpSimplex>()) {
+    : capacity_(capacity), model_(items.size() + 1) {
     for (const ItemType& item : items) sizes_.push_back(item.size);
-    model_->setLogLevel(0);
-    model_->resize(static_cast<int>(items.size() + 1), 0);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const double one = 1.0;
-        model_->addColumn(1, &row, &one, 0.0, COIN_DBL_MAX, 1.0);
-    }
+    for (std::size_t i = 0; i < items.size(); ++i) model_.add_column(SparseVector{{static_cast<int>(i)}, {1.0}}, 1.0);
 }
 
 TightLp::~TightLp() = default;
 
 void TightLp::add_pattern(std::span<const Piece> pieces) {
     std::vector<std::uint64_t> key;
-    std::vector<int> rows;
-    std::vector<double> counts;
     std::uint64_t load = 0;
     for (const Piece& piece : pieces) {
         key.insert(key.end(), {piece.type, piece.copies});
-        rows.push_back(static_cast<int>(piece.type));
-        counts.push_back(static_cast<double>(piece.copies));
         load += sizes_[piece.type] * piece.copies;
     }
     if (load > capacity_ || !known_.insert(std::move(key)).second) return;
-    rows.push_back(static_cast<int>(sizes_.size()));
-    counts.push_back(1.0);
-    model_->addColumn(static_cast<int>(rows.size()), rows.data(), counts.data(), 0.0, COIN_DBL_MAX, 0.0);
+    SparseVector column = column_of(pieces);
+    column.add(sizes_.size(), 1.0);
+    model_.add_column(column, 0.0);
     patterns_.emplace_back(pieces.begin(), pieces.end());
     loads_.push_back(load);
 }
@@ -57,7 +45,7 @@ void TightLp::add_pattern(std::span<const Piece> pieces) {
 // window, both exact: when the prices' worth over the demands passes `lengths` times that, no
 // plan exists, whatever CLP's rounding.
 bool TightLp::refuted(const std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack) const {
-    const Prices prices = prices_of(model_->dualRowSolution(), sizes_.size());
+    const Prices prices = prices_of(model_.duals().data(), sizes_.size());
     constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
     const std::vector<std::int64_t> best = worth_by_load<std::int64_t>(sizes_, prices, demand, capacity_, unreached);
     std::int64_t richest = 0;
@@ -69,8 +57,8 @@ bool TightLp::refuted(const std::vector<std::uint64_t>& demand, std::uint64_t le
 
 // The patterns of the window's loads that lower the master most; false when none does.
 bool TightLp::add_priced(const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
-    const double* duals = model_->dualRowSolution();
-    const std::vector<double> values(duals, duals + sizes_.size());
+    const auto duals = model_.duals();
+    const std::vector<double> values(duals.begin(), duals.begin() + std::ssize(sizes_));
     fill_knapsack(sizes_, values, demand, capacity_, tables_, true);
     const double price_of_length = -duals[sizes_.size()];
     std::vector<std::pair<double, std::uint64_t>> better;  // minus the gain, and the load
@@ -91,7 +79,7 @@ bool TightLp::add_priced(const std::vector<std::uint64_t>& demand, std::uint64_t
 TightLp::Outcome TightLp::packable() const {
     Outcome outcome;
     outcome.kind = Outcome::Kind::packable;
-    const double* values = model_->primalColumnSolution() + sizes_.size();
+    const auto values = model_.values().subspan(sizes_.size());
     for (std::size_t p = 0; p < patterns_.size(); ++p) {
         if (values[p] > 1e-9) outcome.uses.emplace_back(p, values[p]);
     }
@@ -102,22 +90,21 @@ TightLp::Outcome TightLp::solve(const std::vector<std::uint64_t>& demand, std::u
                                 const Deadline& deadline) {
     const std::size_t types = sizes_.size();
     for (std::size_t i = 0; i < types; ++i) {
-        model_->setRowBounds(static_cast<int>(i), static_cast<double>(demand[i]), static_cast<double>(demand[i]));
+        model_.set_row_bounds(i, static_cast<double>(demand[i]), static_cast<double>(demand[i]));
     }
-    model_->setRowBounds(static_cast<int>(types), -COIN_DBL_MAX, static_cast<double>(lengths));
+    model_.set_row_bounds(types, -LinearProgram::infinity, static_cast<double>(lengths));
     for (std::size_t p = 0; p < patterns_.size(); ++p) {
         const bool usable = capacity_ - loads_[p] <= slack &&
                             std::ranges::all_of(patterns_[p], [&](const Piece& piece) { return piece.copies <= demand[piece.type]; });
-        model_->setColumnUpper(static_cast<int>(types + p), usable ? COIN_DBL_MAX : 0.0);
+        model_.set_column_upper(types + p, usable ? LinearProgram::infinity : 0.0);
     }
     while (!deadline.passed()) {
-        model_->setMaximumWallSeconds(std::max(0.01, deadline.seconds_left()));
-        model_->dual();
+        const bool optimal = model_.solve(LinearProgram::Method::dual, deadline);
         // Every piece cut: no pattern can do better, and nothing refutes it.
-        if (model_->status() == 0 && model_->objectiveValue() <= 1e-9) return packable();
+        if (optimal && model_.objective() <= 1e-9) return packable();
         if (refuted(demand, lengths, slack)) return {Outcome::Kind::refuted, {}};
         // Without an optimal master the search just goes on unguided, which is always sound.
-        if (model_->status() != 0 || !add_priced(demand, slack)) return packable();
+        if (!optimal || !add_priced(demand, slack)) return packable();
     }
     return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <span>
 #include <utility>
@@ -9,9 +8,8 @@
 
 #include "items.h"
 #include "deadline.h"
+#include "model/linear_program.h"
 #include "knapsack.h"
-
-class ClpSimplex;
 
 namespace cutopt {
 
@@ -48,7 +46,7 @@ private:
 
     std::vector<std::uint64_t> sizes_;
     std::uint64_t capacity_;
-    std::unique_ptr<ClpSimplex> model_;
+    LinearProgram model_;
     std::vector<std::vector<Piece>> patterns_;
     std::vector<std::uint64_t> loads_;
     std::set<std::vector<std::uint64_t>> known_;  // each pattern as its types and copies in turn

@@ -1,0 +1,56 @@
+#include "integer_program.h"
+
+#include <algorithm>
+
+#include <coin/CbcModel.hpp>
+#include <coin/CoinPackedMatrix.hpp>
+#include <coin/OsiClpSolverInterface.hpp>
+
+namespace cutopt {
+
+namespace {
+
+void load(const IntegerProgram& program, OsiClpSolverInterface& solver) {
+    std::vector<int> lengths;
+    for (std::size_t c = 0; c < program.column_count(); ++c) lengths.push_back(program.starts[c + 1] - program.starts[c]);
+    const CoinPackedMatrix matrix(true, static_cast<int>(program.row_count()), static_cast<int>(program.column_count()),
+                                  static_cast<CoinBigIndex>(program.elements.size()), program.elements.data(),
+                                  program.rows.data(), program.starts.data(), lengths.data());
+    solver.loadProblem(matrix, nullptr, program.column_upper.data(), program.cost.data(), program.row_lower.data(),
+                       program.row_upper.data());
+    for (int c = 0; c < solver.getNumCols(); ++c) solver.setInteger(c);
+    solver.messageHandler()->setLogLevel(0);
+}
+
+}  // namespace
+
+IntegerSolution search_integer(const IntegerProgram& program, const Deadline& deadline) {
+    OsiClpSolverInterface solver;
+    load(program, solver);
+    CbcModel model(solver);
+    model.setLogLevel(0);
+    model.messageHandler()->setLogLevel(0);
+    // CBC reads a limit of 0 as none: the least it is given is a hundredth of a second. It counts
+    // processor time unless told otherwise; on a busy machine that runs past the deadline.
+    model.setUseElapsedTime(true);
+    model.setMaximumSeconds(std::max(0.01, deadline.seconds_left()));
+    if (program.cutoff < IntegerProgram::infinity) model.setCutoff(program.cutoff);
+    if (program.start) {
+        double value = 0.0;
+        for (std::size_t c = 0; c < program.column_count(); ++c) value += program.cost[c] * (*program.start)[c];
+        model.setBestSolution(program.start->data(), static_cast<int>(program.column_count()), value, true);
+    }
+    model.branchAndBound();
+    IntegerSolution solution;
+    solution.finished = model.status() == 0;
+    solution.optimal = model.isProvenOptimal();
+    solution.infeasible = model.isProvenInfeasible();
+    solution.bound = model.getBestPossibleObjValue();
+    if (model.bestSolution() != nullptr) {
+        solution.values.assign(model.bestSolution(), model.bestSolution() + program.column_count());
+        solution.objective = model.getObjValue();
+    }
+    return solution;
+}
+
+}  // namespace cutopt
