@@ -126,7 +126,7 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (lengths_[columns_[c].stock] - loads_[c] <= room - total) patterns.push_back(columns_[c]);
     }
-    return cut_within(items_, patterns, counts, deadline).cuts;
+    return cut_within(items_, patterns, counts, deadline, false).cuts;
 }
 
 CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
@@ -155,41 +155,35 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     }
     const std::vector<std::uint64_t>& limit = demand;
     const std::uint64_t widest = *std::ranges::max_element(capacities_);
-    while (!deadline.passed()) {
-        const bool optimal = model_.solve(LinearProgram::Method::dual, deadline);
-        const auto duals = model_.duals();
-        std::vector<double> prices(items_.size());
-        double shortfall = 0.0;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            prices[i] = std::min(duals[i], 1.0);
-            shortfall += prices[i] * static_cast<double>(demand[i]);
-        }
-        bool added = false;
-        fill_knapsack(weights_, prices, limit, widest, tables_, true);
-        std::vector<std::optional<double>> richest_of(counts.size());
-        for (std::size_t k = 0; k < counts.size(); ++k) {
-            if (counts[k] == 0) continue;
-            const auto load = best_load_within(tables_, least_load[k], capacities_[k]);
-            richest_of[k] = 0.0;
-            if (!load) continue;  // no pattern of this kind is full enough
-            double richest = 0.0;
-            const Pattern pattern = read_knapsack(tables_, weights_, *load, richest);
-            richest_of[k] = std::max(0.0, richest);
-            shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
-            // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
-            if (richest + duals[items_.size() + k] > 1e-9) {
-                add_column(k, sparse(pattern));
-                added = true;
-            }
-        }
-        if (shortfall > proof_margin) {
-            refutation_ = exact_refutation(prices, counts, demand, least_load, slack);
-            if (refutation_) return Verdict::refuted;
-        }
-        // Without an optimal master the relaxation proves nothing either way.
-        if (!added || !optimal) return Verdict::possible;
+    // One round of pricing a check: the columns it adds serve the checks that follow, and a
+    // refutation needs only prices, whichever round gives them. Generating columns to the end for
+    // every vector costs more than the proofs gain from it.
+    if (deadline.passed()) return Verdict::stopped;
+    model_.solve(LinearProgram::Method::dual, deadline);
+    // Copied: adding columns may move the library's arrays.
+    const std::vector<double> duals(model_.duals().begin(), model_.duals().end());
+    std::vector<double> prices(items_.size());
+    double shortfall = 0.0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        prices[i] = std::min(duals[i], 1.0);
+        shortfall += prices[i] * static_cast<double>(demand[i]);
     }
-    return Verdict::stopped;
+    fill_knapsack(weights_, prices, limit, widest, tables_, true);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        const auto load = best_load_within(tables_, least_load[k], capacities_[k]);
+        if (!load) continue;  // no pattern of this kind is full enough
+        double richest = 0.0;
+        const Pattern pattern = read_knapsack(tables_, weights_, *load, richest);
+        shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
+        // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
+        if (richest + duals[items_.size() + k] > 1e-9) add_column(k, sparse(pattern));
+    }
+    if (shortfall > proof_margin) {
+        refutation_ = exact_refutation(prices, counts, demand, least_load, slack);
+        if (refutation_) return Verdict::refuted;
+    }
+    return Verdict::possible;
 }
 
 // The prices the relaxation suggests, checked in whole numbers: their worth over the demands,
