@@ -19,15 +19,12 @@ namespace {
 // Patterns listed for a proof by search over them, at most: beyond, CBC only looks for plans.
 constexpr std::size_t most_enumerated = 20'000;
 
+// CBC improving a plan stops after this many nodes without a better one: the proof that follows
+// often finds it faster, and proves it.
+constexpr int stall_nodes = 1000;
+
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
-
-std::uint64_t gcd_of_costs(const Stage& stage) {
-    std::uint64_t g = 0;
-    for (const auto c : stage.kind_cost) g = std::gcd(g, c);
-    for (const auto c : stage.item_cost) g = std::gcd(g, c);
-    return g == 0 ? 1 : g;
-}
 
 // The least multiple of g at or above x, and the greatest at or below it, for x >= 0.
 std::uint64_t ceil_to(double x, std::uint64_t g) {
@@ -204,6 +201,13 @@ void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
 
 }  // namespace
 
+std::uint64_t gcd_of_costs(const Stage& stage) {
+    std::uint64_t g = 0;
+    for (const auto c : stage.kind_cost) g = std::gcd(g, c);
+    for (const auto c : stage.item_cost) g = std::gcd(g, c);
+    return g == 0 ? 1 : g;
+}
+
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
     std::uint64_t value = 0;
     for (const Cut& cut : cuts) {
@@ -258,9 +262,9 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.
-        const auto improve = [&](const Deadline& until) {
+        const auto improve = [&](const Deadline& until, std::optional<int> stall_nodes) {
             lp.add_columns(columns_of(best));
-            ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until);
+            ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until, stall_nodes);
             if (!search.cuts.empty() && valid(problem, search.cuts, held) && better(stage, search.cuts, best)) {
                 best = search.cuts;
             }
@@ -269,12 +273,12 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC notices its deadline only between the steps of its search, and on a model of very
         // many item types one step can outlast any limit: such jobs keep the relaxation's plan.
         const bool searchable = problem.items.size() <= most_types_in_search;
-        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
+        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()), stall_nodes);
         prove_by_counts(problem, s, held, best, result.bound, share);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
-                const ColumnSearch search = improve(share);
+                const ColumnSearch search = improve(share, std::nullopt);
                 const double sign = stage.maximise ? -1.0 : 1.0;
                 const double searched = sign * search.bound;
                 const double margin = 1e-6 * (1.0 + std::abs(searched));

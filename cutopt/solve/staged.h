@@ -52,4 +52,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
 // A stage's value for the given cuts, exactly.
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts);
 
+// The step between a stage's values: the greatest common divisor of its costs.
+std::uint64_t gcd_of_costs(const Stage& stage);
+
 }  // namespace cutopt

@@ -27,7 +27,8 @@ std::optional<std::vector<double>> start_values(const std::vector<StockLp::Colum
 
 ColumnSearch search_columns(const StagedProblem& problem, const std::vector<StockLp::Column>& columns,
                                 std::size_t stage, const std::vector<std::pair<std::size_t, std::uint64_t>>& held,
-                                const std::vector<Cut>& start, const Deadline& deadline) {
+                                const std::vector<Cut>& start, const Deadline& deadline,
+                                std::optional<int> stall_nodes) {
     const std::size_t n = problem.items.size();
     const double sign = problem.stages[stage].maximise ? -1.0 : 1.0;
     IntegerProgram program;
@@ -61,6 +62,8 @@ ColumnSearch search_columns(const StagedProblem& problem, const std::vector<Stoc
         program.add_column(column, sign * pattern_cost(problem.stages[stage], pattern.kind, pattern.pieces), upper);
     }
     program.start = start_values(columns, start);
+    program.stall_nodes = stall_nodes;
+    program.bound_step = static_cast<double>(gcd_of_costs(problem.stages[stage]));
     const IntegerSolution found = search_integer(program, deadline);
     ColumnSearch search;
     search.complete = found.optimal;

@@ -19,6 +19,7 @@ struct ColumnSearch {
 // from the start plan.
 ColumnSearch search_columns(const StagedProblem& problem, const std::vector<StockLp::Column>& columns,
                                 std::size_t stage, const std::vector<std::pair<std::size_t, std::uint64_t>>& held,
-                                const std::vector<Cut>& start, const Deadline& deadline);
+                                const std::vector<Cut>& start, const Deadline& deadline,
+                                std::optional<int> stall_nodes = std::nullopt);
 
 }  // namespace cutopt

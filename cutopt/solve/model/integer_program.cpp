@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <coin/CbcEventHandler.hpp>
 #include <coin/CbcModel.hpp>
 #include <coin/CoinPackedMatrix.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
@@ -22,6 +23,46 @@ void load(const IntegerProgram& program, OsiClpSolverInterface& solver) {
     solver.messageHandler()->setLogLevel(0);
 }
 
+// Stops the search after `nodes` nodes with no better solution and a bound raised by less than
+// `step`, or as many nodes as it took to find the last better solution, if more: a search that
+// found one late may find the next as late.
+class StallStop : public CbcEventHandler {
+public:
+    StallStop(int nodes, double step) : nodes_(nodes), step_(step) {}
+    CbcEventHandler* clone() const override { return new StallStop(*this); }
+
+    CbcAction event(CbcEvent which) override {
+        if (which != node) return noAction;
+        const CbcModel& model = *getModel();
+        const int at = model.getNodeCount();
+        if (!started_) {
+            started_ = true;
+            bound_ = model.getBestPossibleObjValue();
+        }
+        if (model.getObjValue() < best_ - 1e-9) {
+            best_ = model.getObjValue();
+            since_ = at;
+            allowed_ = std::max(nodes_, at);
+        }
+        if (at - since_ < allowed_) return noAction;
+        if (const double bound = model.getBestPossibleObjValue(); bound >= bound_ + step_) {
+            bound_ = bound;
+            since_ = at;
+            return noAction;
+        }
+        return stop;
+    }
+
+private:
+    int nodes_;
+    int allowed_ = nodes_;
+    double step_;
+    double best_ = IntegerProgram::infinity;
+    double bound_ = -IntegerProgram::infinity;
+    int since_ = 0;
+    bool started_ = false;
+};
+
 }  // namespace
 
 IntegerSolution search_integer(const IntegerProgram& program, const Deadline& deadline) {
@@ -39,6 +80,10 @@ IntegerSolution search_integer(const IntegerProgram& program, const Deadline& de
         double value = 0.0;
         for (std::size_t c = 0; c < program.column_count(); ++c) value += program.cost[c] * (*program.start)[c];
         model.setBestSolution(program.start->data(), static_cast<int>(program.column_count()), value, true);
+    }
+    if (program.stall_nodes) {
+        const StallStop stall(*program.stall_nodes, program.bound_step);
+        model.passInEventHandler(&stall);
     }
     model.branchAndBound();
     IntegerSolution solution;

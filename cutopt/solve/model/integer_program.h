@@ -20,6 +20,10 @@ struct IntegerProgram {
     // A plan to start from, one value a column, and a value the search need not go above.
     std::optional<std::vector<double>> start;
     double cutoff = infinity;
+    // A search that finds no better solution and raises its bound by less than `bound_step` in
+    // this many nodes stops: past that point it rarely finds more, and other methods wait on it.
+    std::optional<int> stall_nodes;
+    double bound_step = 1.0;
 
     std::size_t row_count() const { return row_lower.size(); }
     std::size_t column_count() const { return cost.size(); }
