@@ -12,7 +12,8 @@
 #include "model/linear_program.h"
 
 #include "arc_knapsack.h"
-#include "prices.h"
+#include "bounds/prices.h"
+#include "bounds/refutation.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {
@@ -170,8 +171,7 @@ bool ArcMaster::refuted() {
     const auto duals = model_.duals();
     const Prices prices = prices_of(duals.data(), types);
     std::vector<std::vector<std::int64_t>> arc_worth(types + kinds);
-    Worth promised = 0;
-    for (std::size_t i = 0; i < types; ++i) promised += Worth{prices[i]} * Worth{job_.demand[i]};
+    Worth promise = promised(prices, job_.demand);
     for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
         const double dual = duals[first_arc_row() + r];
         const auto [lower, upper] = arc_bounds_[r];
@@ -181,20 +181,20 @@ bool ArcMaster::refuted() {
         const Arc& arc = row_arcs_[r];
         if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(job_.widest + 1, 0);
         arc_worth[arc.type][arc.load] += price;
-        promised += Worth{price} * static_cast<Worth>(std::llround(bound));
+        promise += Worth{price} * static_cast<Worth>(std::llround(bound));
     }
     constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
     exact_.fill(prices, arc_worth, job_.demand, unreached);
-    Worth most = 0;
+    std::vector<KindWorth> holds;
     for (std::size_t k = 0; k < kinds; ++k) {
         const auto& ends = arc_worth[types + k];
         std::int64_t richest = 0;
         for (std::uint64_t load = job_.lowest_load(k); load <= job_.capacities[k]; ++load) {
             if (exact_.best(load) != unreached) richest = std::max(richest, exact_.best(load) + (ends.empty() ? 0 : ends[load]));
         }
-        most += Worth{richest} * Worth{job_.counts[k]};
+        holds.push_back({job_.counts[k], richest});
     }
-    return promised > most;
+    return refutes(promise, holds);
 }
 
 // The patterns that lower the master most, each the richest of its load for its kind.

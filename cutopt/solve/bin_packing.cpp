@@ -6,7 +6,7 @@
 #include <random>
 
 #include "arc_branching.h"
-#include "bounds.h"
+#include "bounds/martello_toth.h"
 #include "completion_search.h"
 #include "greedy.h"
 #include "master_lp.h"

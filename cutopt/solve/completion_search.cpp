@@ -6,7 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "bounds.h"
+#include "bounds/martello_toth.h"
+#include "bounds/refutation.h"
 #include "packing_lp.h"
 
 namespace cutopt {

@@ -7,6 +7,7 @@
 #include "counts_ip.h"
 #include "greedy.h"
 #include "restricted_ip.h"
+#include "bounds/refutation.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {
@@ -199,9 +200,7 @@ std::optional<CountsLp::Refutation> CountsLp::exact_refutation(const std::vector
         worth_by_load<std::int64_t>(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_), INT64_MIN);
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
-        std::int64_t richest = 0;
-        for (std::uint64_t load = least_load[k]; load <= capacities_[k]; ++load) richest = std::max(richest, by_load[load]);
-        refutation.richest[k] = richest;
+        refutation.richest[k] = richest_within(by_load, least_load[k], capacities_[k], INT64_MIN);
     }
     if (!refutes(refutation, counts, demand, slack)) return std::nullopt;
     return refutation;
@@ -210,14 +209,13 @@ std::optional<CountsLp::Refutation> CountsLp::exact_refutation(const std::vector
 bool refutes(const CountsLp::Refutation& refutation, const std::vector<std::uint64_t>& counts,
              const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
     if (slack > refutation.slack) return false;
-    Worth shortfall = 0;
-    for (std::size_t i = 0; i < demand.size(); ++i) shortfall += Worth{refutation.prices[i]} * Worth{demand[i]};
+    std::vector<KindWorth> kinds;
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
         if (!refutation.richest[k]) return false;
-        shortfall -= Worth{counts[k]} * Worth{*refutation.richest[k]};
+        kinds.push_back({counts[k], *refutation.richest[k]});
     }
-    return shortfall > 0;
+    return refutes(promised(refutation.prices, demand), kinds);
 }
 
 }  // namespace cutopt

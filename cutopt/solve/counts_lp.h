@@ -8,7 +8,7 @@
 #include "deadline.h"
 #include "knapsack.h"
 #include "model/linear_program.h"
-#include "prices.h"
+#include "bounds/prices.h"
 
 
 namespace cutopt {

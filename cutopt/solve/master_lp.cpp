@@ -6,8 +6,7 @@
 
 #include "knapsack.h"
 #include "pattern_enumeration.h"
-#include "prices.h"
-#include "whole_knapsack.h"
+#include "bounds/farley.h"
 
 namespace cutopt {
 
@@ -79,35 +78,7 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
 
 std::uint64_t MasterLp::whole_bound(const std::vector<std::uint64_t>& demand, const Deadline& deadline) const {
     if (duals_.size() != demand.size()) return 0;
-    Prices prices = prices_of(duals_.data(), duals_.size());
-    for (std::int64_t& price : prices) price = std::max<std::int64_t>(price, 0);
-    std::uint64_t step = 0;
-    for (std::size_t i = 0; i < sizes_.size(); ++i) {
-        if (demand[i] > 0 && prices[i] > 0) step = std::gcd(step, sizes_[i]);
-    }
-    if (step == 0) return 0;
-    // The richest pattern at the prices: the most worth of any load, in steps of the sizes'
-    // common divisor, each item at most as often as it is wanted.
-    std::vector<std::uint64_t> weights(sizes_.size()), limit(sizes_.size());
-    Worth total = 0;
-    for (std::size_t i = 0; i < sizes_.size(); ++i) {
-        if (demand[i] == 0 || prices[i] == 0) continue;
-        total += Worth{prices[i]} * Worth{demand[i]};
-        weights[i] = sizes_[i] / step;
-        limit[i] = demand[i];
-    }
-    Worth richest = 0;
-    if (by_table_) {
-        const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity_ / step, INT64_MIN);
-        richest = *std::ranges::max_element(by_load);
-    } else {
-        const std::vector<Worth> worths(prices.begin(), prices.end());
-        const auto found = richest_pattern<Worth>(weights, worths, limit, capacity_ / step, deadline);
-        if (!found) return 0;
-        richest = found->worth;
-    }
-    if (richest <= 0) return 0;
-    return static_cast<std::uint64_t>((total + richest - 1) / richest);
+    return farley_bound(sizes_, duals_, demand, capacity_, by_table_, deadline);
 }
 
 std::vector<double> MasterLp::values() const {

@@ -36,12 +36,8 @@ public:
     // caller decides.
     Solution solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal);
 
-    // The bound on whole lengths from the duals that gave the last solve its bound, worked out
-    // without rounding: the duals cut to between 0 and 1 and rounded to whole prices, divided by
-    // the worth of the richest pattern at those prices (a knapsack over whole numbers), are
-    // feasible for the dual of the relaxation for these demands (Farley's bound), so every plan
-    // takes at least their worth over the demands divided by the richest, rounded up. 0 without
-    // duals.
+    // Farley's bound on whole lengths (bounds/farley.h) from the duals that gave the last solve its
+    // bound; 0 without duals.
     std::uint64_t whole_bound(const std::vector<std::uint64_t>& demand, const Deadline& deadline = Deadline(10.0)) const;
 
     const std::vector<std::vector<Piece>>& patterns() const { return patterns_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bounds/refutation.h"
+
 namespace cutopt {
 
 namespace {

@@ -7,7 +7,7 @@
 #include "deadline.h"
 #include "model/linear_program.h"
 #include "tight_patterns.h"
-#include "prices.h"
+#include "bounds/prices.h"
 
 namespace cutopt {
 

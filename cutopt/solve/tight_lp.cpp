@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "prices.h"
+#include "bounds/prices.h"
+#include "bounds/refutation.h"
 #include "whole_knapsack.h"
 
 namespace cutopt {
@@ -48,11 +49,7 @@ bool TightLp::refuted(const std::vector<std::uint64_t>& demand, std::uint64_t le
     const Prices prices = prices_of(model_.duals().data(), sizes_.size());
     constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
     const std::vector<std::int64_t> best = worth_by_load<std::int64_t>(sizes_, prices, demand, capacity_, unreached);
-    std::int64_t richest = 0;
-    for (std::uint64_t load = capacity_ - std::min(slack, capacity_); load <= capacity_; ++load) {
-        richest = std::max(richest, best[load]);
-    }
-    return refutes(prices, richest, demand, lengths);
+    return refutes(prices, richest_within(best, capacity_ - std::min(slack, capacity_), capacity_, unreached), demand, lengths);
 }
 
 // The patterns of the window's loads that lower the master most; false when none does.

@@ -8,7 +8,8 @@
 
 #include "fewest_bins.h"
 #include "solve/master_lp.h"
-#include "solve/prices.h"
+#include "solve/bounds/prices.h"
+#include "solve/bounds/refutation.h"
 #include "solve/stock_lp.h"
 
 namespace {

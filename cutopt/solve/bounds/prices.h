@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "cut.h"
+#include "../cut.h"
 
 namespace cutopt {
 
@@ -24,14 +24,5 @@ Prices prices_of(const double* duals, std::size_t types);
 
 // What the pieces are worth at the prices, exactly.
 std::int64_t worth(std::span<const Piece> pieces, const Prices& prices);
-
-// Prices times demands, less `lengths` times the richest usable pattern, bounds from below, by the
-// duality of linear programs, how many pieces any fractional plan must leave uncut when it cuts the
-// demands from at most `lengths` stock lengths with the usable patterns. Above zero, no plan
-// exists, not even a fractional one: the prices are the proof. `richest_usable` is the most any
-// usable pattern is worth at the prices, and never below 0; taken over any larger set of
-// patterns, it only weakens the bound. Worked out in whole numbers, exactly.
-bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
-             std::uint64_t lengths);
 
 }  // namespace cutopt

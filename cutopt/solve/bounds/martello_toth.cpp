@@ -1,4 +1,4 @@
-#include "bounds.h"
+#include "martello_toth.h"
 
 #include <algorithm>
 

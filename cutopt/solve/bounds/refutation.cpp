@@ -1,0 +1,33 @@
+#include "refutation.h"
+
+#include <algorithm>
+
+namespace cutopt {
+
+Worth promised(const Prices& prices, const std::vector<std::uint64_t>& demand) {
+    Worth sum = 0;
+    for (std::size_t i = 0; i < demand.size(); ++i) sum += Worth{prices[i]} * Worth{demand[i]};
+    return sum;
+}
+
+bool refutes(Worth promised, std::span<const KindWorth> kinds) {
+    for (const KindWorth& kind : kinds) promised -= Worth{kind.count} * Worth{kind.richest};
+    return promised > 0;
+}
+
+bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
+             std::uint64_t lengths) {
+    const KindWorth one{lengths, richest_usable};
+    return refutes(promised(prices, demand), std::span(&one, 1));
+}
+
+std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest,
+                            std::int64_t unreached) {
+    std::int64_t richest = 0;
+    for (std::uint64_t load = lowest; load <= highest; ++load) {
+        if (by_load[load] != unreached) richest = std::max(richest, by_load[load]);
+    }
+    return richest;
+}
+
+}  // namespace cutopt

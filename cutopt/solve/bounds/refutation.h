@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "../whole_knapsack.h"
+#include "prices.h"
+
+namespace cutopt {
+
+// Every proof that no plan exists has one shape, whichever relaxation suggested its prices: at
+// whole-number prices on the items, what the demands are worth (with what bounds on arc flows
+// promise) passes what the stock lengths can hold, each kind's count times the worth of its
+// richest usable pattern. By the duality of linear programs not even a fractional plan exists
+// then. Taking the richest over more patterns than are usable only weakens the proof.
+
+// A kind's lengths in a proof: how many, and its richest usable pattern's worth (at least 0).
+struct KindWorth {
+    std::uint64_t count = 0;
+    std::int64_t richest = 0;
+};
+
+// What the demands are worth at the prices.
+Worth promised(const Prices& prices, const std::vector<std::uint64_t>& demand);
+
+// Whether the promise passes what the kinds can hold.
+bool refutes(Worth promised, std::span<const KindWorth> kinds);
+
+// The same for one kind of `lengths` lengths.
+bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
+             std::uint64_t lengths);
+
+// The richest of the loads from `lowest` to `highest` (worths by load, from a knapsack over whole
+// numbers; `unreached` where no pattern has that load), and never below 0: an empty length is
+// worth nothing.
+std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest,
+                            std::int64_t unreached);
+
+}  // namespace cutopt
