@@ -22,11 +22,13 @@ constexpr std::uint64_t most_steps = 2'000'000;
 constexpr double share_per_vector = 0.5;
 
 // Patterns listed to decide one count vector by CBC, at most.
-constexpr std::size_t most_listed = 50'000;
+constexpr std::size_t most_listed = 5'000;
 
 // The share of a vector's time that the search, and then the relaxation's plan, may take before
-// branching on arcs.
+// branching on arcs, and the nodes the search may take: it finds most of its plans early, and
+// branching on arcs decides most vectors it leaves in a fraction of the time it would go on for.
 constexpr double search_share = 0.1;
+constexpr std::size_t search_nodes = 500;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -116,16 +118,20 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
     return must;
 }
 
-// Decides a count vector the relaxation could not refute. When the patterns a plan within it can
-// use are few (every one of them wastes at most what the vector's lengths hold beyond the pieces),
-// CBC searches them all. Else, for a short while each, the search that fills one length at a time
-// and a plan from the relaxation, both quick to find plans; then branching on arcs, whose
-// relaxation over the patterns within the slack refutes at its root much that the one over all
-// patterns could not. The plan within it, or nothing; `refuted` when there is none.
+// Decides a count vector the relaxation could not refute. First, for a few hundred nodes, the
+// search that fills one length at a time, quick to find plans. Then, when the patterns a plan
+// within the vector can use are few (every one of them wastes at most what the vector's lengths
+// hold beyond the pieces), CBC searches them all. Else, for a short while, a plan from the
+// relaxation; then branching on arcs, whose relaxation over the patterns within the slack
+// refutes at its root much that the one over all patterns could not. The plan within it, or
+// nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
     refuted = false;
+    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()), search_nodes);
+    refuted = found.complete && found.cuts.empty();
+    if (found.complete) return std::move(found.cuts);
     std::vector<PatternPool> pools;
     std::size_t listed = 0;
     for (std::size_t k = 0; k < counts.size() && listed <= most_listed; ++k) {
@@ -138,9 +144,6 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         refuted = search.decided && search.cuts.empty();
         return std::move(search.cuts);
     }
-    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()));
-    refuted = found.complete && found.cuts.empty();
-    if (found.complete) return std::move(found.cuts);
     if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(search_share * deadline.seconds_left())); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
@@ -153,7 +156,8 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
 
 CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
                            const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
-                           std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline) {
+                           std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline,
+                           std::size_t most_decided) {
     if (value == 0) return {true, {}};
     const auto must = must_cut(problem, held);
     if (!must || !costs_lengths_only(problem.stages[stage])) return {};
@@ -192,35 +196,49 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         budget_of.push_back(b);
         costs.push_back(b == no_budget ? 0 : costing[b]->kind_cost[k]);
     }
-    CountsLp lp(items, capacities);
-    if (!lp.priceable()) return {};
-    std::size_t checked = 0;
-    CountProof proof;
-    CountVectors vectors(limits, budget_of, costs, budgets);
-    // A vector left undecided spoils the proof, but the others may still hold a better plan: each
-    // gets a share of the time left, and the listing goes on to the end.
-    bool undecided = false;
-    const bool listed = vectors.each([&](const std::vector<std::uint64_t>& counts) {
+    // The vectors to decide are listed first: past `most_decided` of them the proof is not tried.
+    std::vector<std::vector<std::uint64_t>> to_decide;
+    const bool listed = CountVectors(limits, budget_of, costs, budgets).each([&](const std::vector<std::uint64_t>& counts) {
         std::uint64_t room = 0;
         for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         if (room < total) return true;  // not even the pieces' length fits
         if (refuted_before.count(counts) > 0) return true;
-        if (++checked > most_vectors || deadline.passed()) return false;
+        to_decide.push_back(counts);
+        return to_decide.size() <= std::min(most_vectors, most_decided);
+    });
+    if (to_decide.size() > most_decided) return {};
+    CountsLp lp(items, capacities);
+    if (!lp.priceable()) return {};
+    CountProof proof;
+    // A vector left undecided spoils the proof, but the others may still hold a better plan: each
+    // gets a share of the time left, and the listing goes on to the end.
+    bool undecided = to_decide.size() > most_vectors;
+    to_decide.resize(std::min(to_decide.size(), most_vectors));
+    for (const std::vector<std::uint64_t>& counts : to_decide) {
+        if (deadline.passed()) {
+            undecided = true;
+            break;
+        }
+        std::uint64_t room = 0;
+        for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
         if (verdict == CountsLp::Verdict::refuted) {
             refuted_before.insert(counts);
-            return true;
+            continue;
         }
-        if (verdict == CountsLp::Verdict::stopped) return false;
+        if (verdict == CountsLp::Verdict::stopped) {
+            undecided = true;
+            break;
+        }
         const Deadline turn(share_per_vector * deadline.seconds_left());
         bool refuted = false;
         proof.cheaper = decide(items, capacities, counts, room - total, lp, turn, refuted);
         if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
         undecided = undecided || !refuted;
         if (refuted) refuted_before.insert(counts);
-        return proof.cheaper.empty();
-    });
-    proof.proven = listed && !undecided;
+        if (!proof.cheaper.empty()) break;
+    }
+    proof.proven = listed && !undecided && proof.cheaper.empty();
     for (Cut& cut : proof.cheaper) {
         for (Piece& piece : cut.pieces) piece.type = item_of[piece.type];
     }

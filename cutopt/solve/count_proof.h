@@ -23,9 +23,11 @@ struct CountProof {
 // held stage costs lengths only or holds every item placed. Neither proof nor plan when it does
 // not apply, there are too many vectors, or the time runs out.
 // `refuted` holds the count vectors already shown to hold no plan, from earlier calls on the same
-// stage: they are skipped, and those this call refutes are added.
+// stage: they are skipped, and those this call refutes are added. With more than `most_decided`
+// vectors left to decide, nothing is tried.
 CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
                            const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
-                           std::set<std::vector<std::uint64_t>>& refuted, const Deadline& deadline);
+                           std::set<std::vector<std::uint64_t>>& refuted, const Deadline& deadline,
+                           std::size_t most_decided = SIZE_MAX);
 
 }  // namespace cutopt

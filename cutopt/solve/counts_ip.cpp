@@ -24,7 +24,7 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
 }
 
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline, bool fewest) {
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     IntegerProgram program;
     for (const ItemType& item : items) program.add_row(static_cast<double>(item.count), static_cast<double>(item.count));
     for (const std::uint64_t count : counts) program.add_row(0.0, static_cast<double>(count));
@@ -33,7 +33,8 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cu
         if (counts[patterns[p].stock] == 0) continue;
         SparseVector column = column_of(patterns[p].pieces);
         column.add(items.size() + patterns[p].stock, 1.0);
-        program.add_column(column, fewest ? 1.0 : 0.0);
+        // Any plan within the counts will do: the search stops at the first.
+        program.add_column(column, 0.0);
         pattern_of_column.push_back(p);
     }
     const IntegerSolution found = search_integer(program, deadline);
@@ -63,7 +64,7 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Pa
             patterns.push_back({k, {pieces.begin(), pieces.end()}, 0});
         }
     }
-    return cut_within(items, patterns, counts, deadline, true);
+    return cut_within(items, patterns, counts, deadline);
 }
 
 }  // namespace cutopt

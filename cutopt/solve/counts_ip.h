@@ -25,9 +25,8 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
                         const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
-// The same over a list of patterns, each a cut whose stock is its kind. With `fewest`, the plan
-// found uses the fewest lengths; else the first plan found is taken.
+// The same over a list of patterns, each a cut whose stock is its kind.
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline, bool fewest);
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -127,7 +127,7 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (lengths_[columns_[c].stock] - loads_[c] <= room - total) patterns.push_back(columns_[c]);
     }
-    return cut_within(items_, patterns, counts, deadline, false).cuts;
+    return cut_within(items_, patterns, counts, deadline).cuts;
 }
 
 CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,

@@ -21,8 +21,8 @@ constexpr std::size_t kept_refutations = 8;
 class Search {
 public:
     Search(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities, CountsLp& lp,
-           const Deadline& deadline)
-        : items_(items), capacities_(capacities), lp_(lp), deadline_(deadline), order_(items.size()) {
+           const Deadline& deadline, std::size_t most_nodes)
+        : items_(items), capacities_(capacities), lp_(lp), deadline_(deadline), most_nodes_(most_nodes), order_(items.size()) {
         std::iota(order_.begin(), order_.end(), 0);
         std::ranges::sort(order_, std::greater<>(), [&](std::size_t i) { return items[i].size; });
     }
@@ -40,6 +40,7 @@ public:
             remember(demand, counts);
             return Result::none;
         }
+        if (nodes_++ == most_nodes_) return Result::stopped;
         const CountsLp::Verdict verdict = lp_.check(counts, demand, deadline_);
         if (verdict == CountsLp::Verdict::stopped) return Result::stopped;
         if (verdict == CountsLp::Verdict::refuted && lp_.last_refutation()) keep(*lp_.last_refutation());
@@ -128,6 +129,8 @@ private:
     const std::vector<std::uint64_t>& capacities_;
     CountsLp& lp_;
     const Deadline& deadline_;
+    std::size_t most_nodes_;
+    std::size_t nodes_ = 0;  // relaxations solved
     std::vector<std::size_t> order_;  // longest first
     std::set<std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>> failed_;
     std::vector<Cut> chosen_;
@@ -138,9 +141,10 @@ private:
 }  // namespace
 
 KindsSearch fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
-                       const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline) {
+                       const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline,
+                       std::size_t most_nodes) {
     std::vector<std::uint64_t> demand = demands(items), left = counts;
-    Search search(items, capacities, lp, deadline);
+    Search search(items, capacities, lp, deadline, most_nodes);
     switch (search.fill(demand, left)) {
         case Search::Result::found: return {merged(search.plan()), true};
         case Search::Result::none: return {{}, true};

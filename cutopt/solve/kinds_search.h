@@ -18,8 +18,10 @@ struct KindsSearch {
 // length that takes the longest piece left is filled, kind by kind, with each pattern that wastes
 // no more than the counts allow in all and that no piece left could still join (a plan with a
 // piece left out of such room is no better than one with the piece moved in). The relaxation
-// (`lp`, over the same items and kinds) refutes what it can before a node branches.
+// (`lp`, over the same items and kinds) refutes what it can before a node branches. The search
+// stops, undecided, after solving the relaxation at `most_nodes` nodes.
 KindsSearch fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
-                       const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline);
+                       const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline,
+                       std::size_t most_nodes);
 
 }  // namespace cutopt

@@ -23,6 +23,9 @@ constexpr std::size_t most_enumerated = 20'000;
 // often finds it faster, and proves it.
 constexpr int stall_nodes = 1000;
 
+// Count vectors between the plan and the bound few enough to decide before CBC searches.
+constexpr std::size_t few_vectors = 50;
+
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
 
@@ -182,12 +185,12 @@ std::vector<Cut> rounded(const StagedProblem& problem, const StockLp& lp, const 
 // The proof by count vectors: each plan it finds on the way is taken, and the proof tried again
 // below it.
 void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
-                     std::uint64_t& bound, const Deadline& share) {
+                     std::uint64_t& bound, const Deadline& share, std::set<std::vector<std::uint64_t>>& refuted,
+                     std::size_t most_decided) {
     const Stage& stage = problem.stages[s];
     const Deadline until(0.8 * share.seconds_left());
-    std::set<std::vector<std::uint64_t>> refuted;
     while (stage_value(stage, best) != bound && !until.passed()) {
-        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until);
+        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until, most_decided);
         if (proof.proven) {
             bound = stage_value(stage, best);
             return;
@@ -273,8 +276,12 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC notices its deadline only between the steps of its search, and on a model of very
         // many item types one step can outlast any limit: such jobs keep the relaxation's plan.
         const bool searchable = problem.items.size() <= most_types_in_search;
+        // With few count vectors between the plan and the bound, their proof is the quickest way
+        // to a better plan and to the proof: it goes before CBC.
+        std::set<std::vector<std::uint64_t>> refuted;
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, few_vectors);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()), stall_nodes);
-        prove_by_counts(problem, s, held, best, result.bound, share);
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
