@@ -25,10 +25,11 @@ constexpr double share_per_vector = 0.5;
 constexpr std::size_t most_listed = 5'000;
 
 // The share of a vector's time that the search, and then the relaxation's plan, may take before
-// branching on arcs, and the nodes the search may take: it finds most of its plans early, and
-// branching on arcs decides most vectors it leaves in a fraction of the time it would go on for.
+// branching on arcs, and the work the search may take (cells of its relaxation's pricing tables,
+// a few tenths of a second): it finds most of its plans early, and branching on arcs decides most
+// vectors it leaves in a fraction of the time it would go on for.
 constexpr double search_share = 0.1;
-constexpr std::size_t search_nodes = 500;
+constexpr double search_work = 1.5e8;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -118,7 +119,7 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
     return must;
 }
 
-// Decides a count vector the relaxation could not refute. First, for a few hundred nodes, the
+// Decides a count vector the relaxation could not refute. First, for a fixed amount of work, the
 // search that fills one length at a time, quick to find plans. Then, when the patterns a plan
 // within the vector can use are few (every one of them wastes at most what the vector's lengths
 // hold beyond the pieces), CBC searches them all. Else, for a short while, a plan from the
@@ -129,7 +130,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
     refuted = false;
-    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()), search_nodes);
+    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()), search_work);
     refuted = found.complete && found.cuts.empty();
     if (found.complete) return std::move(found.cuts);
     std::vector<PatternPool> pools;

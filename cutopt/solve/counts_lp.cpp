@@ -44,6 +44,10 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
 
 CountsLp::~CountsLp() = default;
 
+double CountsLp::check_work() const {
+    return static_cast<double>(weights_.size()) * static_cast<double>(*std::ranges::max_element(capacities_) + 1);
+}
+
 bool CountsLp::priceable() const {
     return std::ranges::all_of(capacities_, [&](std::uint64_t width) {
         return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_work;

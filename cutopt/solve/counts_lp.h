@@ -30,6 +30,10 @@ public:
     // Pricing needs a table over every kind's capacity: false when one is too large for it.
     bool priceable() const;
 
+    // The work of one check, for budgets that do not depend on the machine: the cells of its
+    // pricing table.
+    double check_work() const;
+
     enum class Verdict { refuted, possible, stopped };
     Verdict check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
         return check(counts, demands(items_), deadline);

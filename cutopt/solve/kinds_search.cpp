@@ -21,8 +21,8 @@ constexpr std::size_t kept_refutations = 8;
 class Search {
 public:
     Search(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities, CountsLp& lp,
-           const Deadline& deadline, std::size_t most_nodes)
-        : items_(items), capacities_(capacities), lp_(lp), deadline_(deadline), most_nodes_(most_nodes), order_(items.size()) {
+           const Deadline& deadline, double most_work)
+        : items_(items), capacities_(capacities), lp_(lp), deadline_(deadline), most_work_(most_work), order_(items.size()) {
         std::iota(order_.begin(), order_.end(), 0);
         std::ranges::sort(order_, std::greater<>(), [&](std::size_t i) { return items[i].size; });
     }
@@ -40,7 +40,8 @@ public:
             remember(demand, counts);
             return Result::none;
         }
-        if (nodes_++ == most_nodes_) return Result::stopped;
+        work_ += lp_.check_work();
+        if (work_ > most_work_) return Result::stopped;
         const CountsLp::Verdict verdict = lp_.check(counts, demand, deadline_);
         if (verdict == CountsLp::Verdict::stopped) return Result::stopped;
         if (verdict == CountsLp::Verdict::refuted && lp_.last_refutation()) keep(*lp_.last_refutation());
@@ -129,8 +130,8 @@ private:
     const std::vector<std::uint64_t>& capacities_;
     CountsLp& lp_;
     const Deadline& deadline_;
-    std::size_t most_nodes_;
-    std::size_t nodes_ = 0;  // relaxations solved
+    double most_work_;
+    double work_ = 0.0;  // of the relaxations solved
     std::vector<std::size_t> order_;  // longest first
     std::set<std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>> failed_;
     std::vector<Cut> chosen_;
@@ -142,9 +143,9 @@ private:
 
 KindsSearch fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                        const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline,
-                       std::size_t most_nodes) {
+                       double most_work) {
     std::vector<std::uint64_t> demand = demands(items), left = counts;
-    Search search(items, capacities, lp, deadline, most_nodes);
+    Search search(items, capacities, lp, deadline, most_work);
     switch (search.fill(demand, left)) {
         case Search::Result::found: return {merged(search.plan()), true};
         case Search::Result::none: return {{}, true};

@@ -19,9 +19,9 @@ struct KindsSearch {
 // no more than the counts allow in all and that no piece left could still join (a plan with a
 // piece left out of such room is no better than one with the piece moved in). The relaxation
 // (`lp`, over the same items and kinds) refutes what it can before a node branches. The search
-// stops, undecided, after solving the relaxation at `most_nodes` nodes.
+// stops, undecided, once the relaxations it solved took `most_work` (CountsLp::check_work()).
 KindsSearch fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                        const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline,
-                       std::size_t most_nodes);
+                       double most_work);
 
 }  // namespace cutopt
