@@ -24,7 +24,8 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
 }
 
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
+                        std::optional<int> stall_nodes) {
     IntegerProgram program;
     for (const ItemType& item : items) program.add_row(static_cast<double>(item.count), static_cast<double>(item.count));
     for (const std::uint64_t count : counts) program.add_row(0.0, static_cast<double>(count));
@@ -37,6 +38,7 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cu
         program.add_column(column, 0.0);
         pattern_of_column.push_back(p);
     }
+    program.stall_nodes = stall_nodes;
     const IntegerSolution found = search_integer(program, deadline);
     CountsSearch search;
     if (found.values.empty()) {

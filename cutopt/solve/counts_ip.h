@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "items.h"
@@ -25,8 +26,10 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
                         const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
-// The same over a list of patterns, each a cut whose stock is its kind.
+// The same over a list of patterns, each a cut whose stock is its kind; with `stall_nodes`, the
+// search gives up after that many nodes without a plan.
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline);
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
+                        std::optional<int> stall_nodes = std::nullopt);
 
 }  // namespace cutopt

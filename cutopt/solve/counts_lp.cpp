@@ -17,6 +17,9 @@ namespace {
 // Above this many pieces short, the floating-point sums suggest a proof, then checked in whole numbers.
 constexpr double proof_margin = 1e-6;
 
+// CBC looking for a plan within counts gives up after this many nodes without one.
+constexpr int stall_nodes = 1000;
+
 // Pricing tables over the items by capacity are held in memory too.
 constexpr double largest_work = 1e8;
 
@@ -131,7 +134,7 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (lengths_[columns_[c].stock] - loads_[c] <= room - total) patterns.push_back(columns_[c]);
     }
-    return cut_within(items_, patterns, counts, deadline).cuts;
+    return cut_within(items_, patterns, counts, deadline, stall_nodes).cuts;
 }
 
 CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,

@@ -19,12 +19,16 @@ namespace {
 // Patterns listed for a proof by search over them, at most: beyond, CBC only looks for plans.
 constexpr std::size_t most_enumerated = 20'000;
 
-// CBC improving a plan stops after this many nodes without a better one: the proof that follows
-// often finds it faster, and proves it.
+// CBC, improving a plan or proving it, stops after this many nodes with no better plan and no
+// rise in its bound: past that it seldom finds either, and the methods after it wait. So a
+// longer time limit ends only work that still makes progress.
 constexpr int stall_nodes = 1000;
 
-// Count vectors between the plan and the bound few enough to decide before CBC searches.
-constexpr std::size_t few_vectors = 50;
+// Count vectors between the plan and the bound few enough to decide before CBC searches, and the
+// better plans that proof may find before CBC has its turn: it finds one a round, where one
+// search of CBC often finds several steps better at once.
+constexpr std::size_t few_vectors = 20;
+constexpr std::size_t few_rounds = 3;
 
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
@@ -183,13 +187,13 @@ std::vector<Cut> rounded(const StagedProblem& problem, const StockLp& lp, const 
 }
 
 // The proof by count vectors: each plan it finds on the way is taken, and the proof tried again
-// below it.
+// below it, for at most `most_rounds` rounds.
 void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
                      std::uint64_t& bound, const Deadline& share, std::set<std::vector<std::uint64_t>>& refuted,
-                     std::size_t most_decided) {
+                     std::size_t most_decided, std::size_t most_rounds) {
     const Stage& stage = problem.stages[s];
     const Deadline until(0.8 * share.seconds_left());
-    while (stage_value(stage, best) != bound && !until.passed()) {
+    for (std::size_t round = 0; round < most_rounds && stage_value(stage, best) != bound && !until.passed(); ++round) {
         CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until, most_decided);
         if (proof.proven) {
             bound = stage_value(stage, best);
@@ -265,7 +269,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.
-        const auto improve = [&](const Deadline& until, std::optional<int> stall_nodes) {
+        const auto improve = [&](const Deadline& until) {
             lp.add_columns(columns_of(best));
             ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until, stall_nodes);
             if (!search.cuts.empty() && valid(problem, search.cuts, held) && better(stage, search.cuts, best)) {
@@ -279,13 +283,13 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // With few count vectors between the plan and the bound, their proof is the quickest way
         // to a better plan and to the proof: it goes before CBC.
         std::set<std::vector<std::uint64_t>> refuted;
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, few_vectors);
-        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()), stall_nodes);
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX);
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, few_vectors, few_rounds);
+        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
-                const ColumnSearch search = improve(share, std::nullopt);
+                const ColumnSearch search = improve(share);
                 const double sign = stage.maximise ? -1.0 : 1.0;
                 const double searched = sign * search.bound;
                 const double margin = 1e-6 * (1.0 + std::abs(searched));
