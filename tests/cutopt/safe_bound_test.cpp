@@ -23,6 +23,21 @@ TEST(SafeProof, RefutesExactlyBeyondWhatDoublesHold) {
     EXPECT_FALSE(cutopt::refutes({cutopt::price_unit}, cutopt::price_unit, {many}, many));
 }
 
+TEST(SafeProof, RefutesOverSeveralKindsAndReadsAWindowOfLoads) {
+    // Demands worth 10: kinds holding 3 x 2 + 1 x 4 = 10 do not refute, one unit less does.
+    const cutopt::Worth promise = cutopt::promised({2, 3}, {2, 2});
+    EXPECT_EQ(promise, 10);
+    const std::vector<cutopt::KindWorth> enough{{3, 2}, {1, 4}}, short_by_one{{3, 2}, {1, 3}};
+    EXPECT_FALSE(cutopt::refutes(promise, enough));
+    EXPECT_TRUE(cutopt::refutes(promise, short_by_one));
+    // The richest of loads 2 to 4 skips unreached loads, and an empty length is worth 0.
+    constexpr std::int64_t unreached = INT64_MIN;
+    const std::vector<std::int64_t> by_load{0, 9, unreached, 5, -2};
+    EXPECT_EQ(cutopt::richest_within(by_load, 2, 4, unreached), 5);
+    EXPECT_EQ(cutopt::richest_within(by_load, 4, 4, unreached), 0);
+    EXPECT_EQ(cutopt::richest_within(by_load, 0, 4, unreached), 9);
+}
+
 TEST(SafeProof, PricesAreTheDualsInWholeUnits) {
     const double duals[] = {1.5, 0.25, -3.0, 1.0 / 3.0, -100.0};
     const cutopt::Prices prices = cutopt::prices_of(duals, 5);
