@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "greedy.h"
@@ -29,6 +30,9 @@ constexpr int stall_nodes = 1000;
 // search of CBC often finds several steps better at once.
 constexpr std::size_t few_vectors = 20;
 constexpr std::size_t few_rounds = 3;
+
+// Forced pieces up to which the greedy start also tries, length by length, every kind to buy.
+constexpr std::uint64_t most_pieces_per_cost = 2'000;
 
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
@@ -89,8 +93,57 @@ std::uint64_t trivial_bound(const StagedProblem& problem, const Stage& stage) {
     return most;
 }
 
+bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut>& b) {
+    return stage.maximise ? stage_value(stage, a) > stage_value(stage, b) : stage_value(stage, a) < stage_value(stage, b);
+}
+
+// The pieces left on the kinds to buy, each kind filled in turn as full as they allow, cheapest
+// per capacity first.
+void fill_cheapest_first(const StagedProblem& problem, std::vector<std::uint64_t>& left,
+                         const std::vector<std::size_t>& unlimited, const Deadline& deadline, std::vector<Cut>& cuts) {
+    for (const std::size_t k : unlimited) {
+        for (Cut cut : fill_by_multiplicity(problem.items, left, problem.kinds[k].capacity, deadline)) {
+            cut.stock = k;
+            cuts.push_back(std::move(cut));
+        }
+    }
+}
+
+// One length at a time, on the kind to buy whose fullest length holds the most piece length per
+// unit of the first stage's cost: a kind cheap per capacity that the pieces fill badly loses to
+// one they fill well. Each length tries every kind, so this is for jobs of few pieces.
+void fill_most_per_cost(const StagedProblem& problem, std::vector<std::uint64_t>& left,
+                        const std::vector<std::size_t>& unlimited, const Deadline& deadline, std::vector<Cut>& cuts) {
+    const Stage& first = problem.stages.front();
+    while (std::ranges::any_of(left, [](std::uint64_t d) { return d > 0; }) && !deadline.passed()) {
+        std::optional<Cut> best;
+        std::vector<std::uint64_t> best_left;
+        double best_worth = -1.0;
+        for (const std::size_t k : unlimited) {
+            std::vector<std::uint64_t> after = left;
+            const std::vector<Cut> one = fill_by_multiplicity(problem.items, after, problem.kinds[k].capacity, deadline, 1);
+            if (one.empty()) continue;
+            std::uint64_t load = 0;
+            for (const Piece& piece : one.front().pieces) load += piece.copies * problem.items[piece.type].size;
+            const double cost = static_cast<double>(first.kind_cost[k]);
+            const double worth = cost == 0.0 ? HUGE_VAL : static_cast<double>(load) / cost;
+            if (worth <= best_worth) continue;
+            best_worth = worth;
+            best = one.front();
+            best->stock = k;
+            best->times = 1;
+            best_left = std::move(after);
+        }
+        if (!best) return;
+        cuts.push_back(std::move(*best));
+        left = std::move(best_left);
+    }
+}
+
 // Best fit for the pieces still wanted: counted kinds first, longest first, as far as they go,
-// then the forced pieces left on the kinds to buy, cheapest per capacity first.
+// then the forced pieces left on the kinds to buy, cheapest per capacity first, or, on jobs of
+// few pieces and several kinds to buy, a length at a time where the pieces are worth the most
+// per cost, whichever plan is better on the first stage.
 std::vector<Cut> greedy_start(const StagedProblem& problem, std::vector<std::uint64_t>& demand,
                               std::vector<std::uint64_t> available, const Deadline& deadline) {
     std::vector<Cut> cuts = fill_counted(problem, demand, available, deadline);
@@ -103,17 +156,23 @@ std::vector<Cut> greedy_start(const StagedProblem& problem, std::vector<std::uin
         return static_cast<double>(first.kind_cost[k]) / static_cast<double>(problem.kinds[k].capacity);
     });
     std::vector<std::uint64_t> forced(demand.size(), 0);
+    std::uint64_t pieces = 0;
     for (std::size_t i = 0; i < demand.size(); ++i) {
         if (problem.forced[i]) std::swap(forced[i], demand[i]);
+        pieces += forced[i];
     }
-    for (const std::size_t k : unlimited) {
-        for (Cut cut : fill_by_multiplicity(problem.items, forced, problem.kinds[k].capacity, deadline)) {
-            cut.stock = k;
-            cuts.push_back(std::move(cut));
-        }
+    std::vector<Cut> cheapest = cuts;
+    std::vector<std::uint64_t> left = forced;
+    fill_cheapest_first(problem, left, unlimited, deadline, cheapest);
+    if (unlimited.size() > 1 && pieces <= most_pieces_per_cost) {
+        std::vector<Cut> by_worth = cuts;
+        std::vector<std::uint64_t> rest = forced;
+        fill_most_per_cost(problem, rest, unlimited, deadline, by_worth);
+        fill_cheapest_first(problem, rest, unlimited, deadline, by_worth);
+        if (rest == left && better(first, by_worth, cheapest)) cheapest = std::move(by_worth);
     }
-    for (std::size_t i = 0; i < demand.size(); ++i) demand[i] += forced[i];
-    return cuts;
+    for (std::size_t i = 0; i < demand.size(); ++i) demand[i] += left[i];
+    return cheapest;
 }
 
 std::vector<std::uint64_t> counts_available(const StagedProblem& problem) {
@@ -157,10 +216,6 @@ bool valid(const StagedProblem& problem, const std::vector<Cut>& cuts, const std
         const std::uint64_t value = stage_value(stage, cuts);
         return stage.maximise ? value >= h.second : value <= h.second;
     });
-}
-
-bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut>& b) {
-    return stage.maximise ? stage_value(stage, a) > stage_value(stage, b) : stage_value(stage, a) < stage_value(stage, b);
 }
 
 // The whole part of every pattern's value in the relaxation, taken at once, and the greedy
