@@ -292,6 +292,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
     StockLp lp(problem);
     lp.add_columns(columns_of(best));
     std::vector<Held> held;
+    const bool all_bought = std::ranges::none_of(problem.kinds, [](const KindOfStock& k) { return k.available.has_value(); });
     for (std::size_t s = 0; s < problem.stages.size(); ++s) {
         const Stage& stage = problem.stages[s];
         // The first stages matter most (what is bought), and every later one holds them: half of
@@ -336,9 +337,10 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // many item types one step can outlast any limit: such jobs keep the relaxation's plan.
         const bool searchable = problem.items.size() <= most_types_in_search;
         // With few count vectors between the plan and the bound, their proof is the quickest way
-        // to a better plan and to the proof: it goes before CBC.
+        // to a better plan and to the proof: it goes before CBC, on jobs where all stock is bought.
+        // On racks the plans it finds first led CBC to worse ones.
         std::set<std::vector<std::uint64_t>> refuted;
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, few_vectors, few_rounds);
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? few_vectors : 0, few_rounds);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
         prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
