@@ -82,12 +82,7 @@ std::vector<Cut> CountsLp::fill_within(const std::vector<std::uint64_t>& counts,
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<std::uint64_t> demand = demands(items_);
         std::vector<Cut> cuts;
-        for (const std::size_t k : order) {
-            for (Cut cut : fill_by_multiplicity(items_, demand, lengths_[k], deadline, counts[k])) {
-                cut.stock = k;
-                cuts.push_back(std::move(cut));
-            }
-        }
+        for (const std::size_t k : order) fill_kind(items_, demand, k, lengths_[k], deadline, cuts, counts[k]);
         if (std::ranges::all_of(demand, [](std::uint64_t d) { return d == 0; })) return cuts;
         std::ranges::reverse(order);
     }

@@ -198,4 +198,15 @@ std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::v
     return cuts;
 }
 
+std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand, std::size_t kind,
+                        std::uint64_t capacity, const Deadline& deadline, std::vector<Cut>& cuts, std::uint64_t most_lengths) {
+    std::uint64_t lengths = 0;
+    for (Cut cut : fill_by_multiplicity(items, demand, capacity, deadline, most_lengths)) {
+        cut.stock = kind;
+        lengths += cut.times;
+        cuts.push_back(std::move(cut));
+    }
+    return lengths;
+}
+
 }  // namespace cutopt

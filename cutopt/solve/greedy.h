@@ -22,4 +22,9 @@ std::vector<Cut> fill_by_multiplicity(const std::vector<ItemType>& items, std::v
                                       std::uint64_t capacity, const Deadline& deadline,
                                       std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
 
+// The same on stock kind `kind`: its cuts, each of that kind, appended to `cuts`; the lengths cut.
+std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uint64_t>& demand, std::size_t kind,
+                        std::uint64_t capacity, const Deadline& deadline, std::vector<Cut>& cuts,
+                        std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
+
 }  // namespace cutopt

@@ -37,11 +37,7 @@ std::vector<Cut> fill_counted(const StagedProblem& problem, std::vector<std::uin
     std::ranges::stable_sort(counted, std::greater<>(), [&](std::size_t k) { return problem.kinds[k].capacity; });
     std::vector<Cut> cuts;
     for (const std::size_t k : counted) {
-        for (Cut cut : fill_by_multiplicity(problem.items, demand, problem.kinds[k].capacity, deadline, available[k])) {
-            cut.stock = k;
-            available[k] -= cut.times;
-            cuts.push_back(std::move(cut));
-        }
+        available[k] -= fill_kind(problem.items, demand, k, problem.kinds[k].capacity, deadline, cuts, available[k]);
     }
     return cuts;
 }

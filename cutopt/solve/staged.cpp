@@ -101,12 +101,7 @@ bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut
 // per capacity first.
 void fill_cheapest_first(const StagedProblem& problem, std::vector<std::uint64_t>& left,
                          const std::vector<std::size_t>& unlimited, const Deadline& deadline, std::vector<Cut>& cuts) {
-    for (const std::size_t k : unlimited) {
-        for (Cut cut : fill_by_multiplicity(problem.items, left, problem.kinds[k].capacity, deadline)) {
-            cut.stock = k;
-            cuts.push_back(std::move(cut));
-        }
-    }
+    for (const std::size_t k : unlimited) fill_kind(problem.items, left, k, problem.kinds[k].capacity, deadline, cuts);
 }
 
 // One length at a time, on the kind to buy whose fullest length holds the most piece length per
@@ -121,17 +116,15 @@ void fill_most_per_cost(const StagedProblem& problem, std::vector<std::uint64_t>
         double best_worth = -1.0;
         for (const std::size_t k : unlimited) {
             std::vector<std::uint64_t> after = left;
-            const std::vector<Cut> one = fill_by_multiplicity(problem.items, after, problem.kinds[k].capacity, deadline, 1);
-            if (one.empty()) continue;
+            std::vector<Cut> one;
+            if (fill_kind(problem.items, after, k, problem.kinds[k].capacity, deadline, one, 1) == 0) continue;
             std::uint64_t load = 0;
             for (const Piece& piece : one.front().pieces) load += piece.copies * problem.items[piece.type].size;
             const double cost = static_cast<double>(first.kind_cost[k]);
             const double worth = cost == 0.0 ? HUGE_VAL : static_cast<double>(load) / cost;
             if (worth <= best_worth) continue;
             best_worth = worth;
-            best = one.front();
-            best->stock = k;
-            best->times = 1;
+            best = std::move(one.front());
             best_left = std::move(after);
         }
         if (!best) return;
