@@ -11,10 +11,10 @@
 
 #include "model/linear_program.h"
 
-#include "arc_knapsack.h"
+#include "arcs.h"
 #include "bounds/prices.h"
 #include "bounds/refutation.h"
-#include "whole_knapsack.h"
+#include "model/load_knapsack.h"
 
 namespace cutopt {
 
@@ -96,13 +96,12 @@ private:
     std::map<Arc, std::size_t> rows_;                    // an arc's row
     std::vector<Arc> row_arcs_;                          // by arc row, from the first
     std::vector<std::pair<double, double>> arc_bounds_;  // by arc row, at this node
-    ArcKnapsack<double> pricing_;
-    ArcKnapsack<std::int64_t> exact_;
+    LoadKnapsack<double> pricing_;
+    LoadKnapsack<std::int64_t> exact_;
 };
 
 ArcMaster::ArcMaster(const ArcJob& job)
-    : job_(job), order_(path_order(job.sizes)), model_(job.sizes.size() + job.capacities.size()), pricing_(job.sizes, job.widest),
-      exact_(job.sizes, job.widest) {
+    : job_(job), order_(path_order(job.sizes)), model_(job.sizes.size() + job.capacities.size()) {
     const std::size_t types = job.sizes.size();
     for (std::size_t i = 0; i < types; ++i) {
         model_.add_column(SparseVector{{static_cast<int>(i)}, {1.0}}, 1.0);
@@ -183,14 +182,14 @@ bool ArcMaster::refuted() {
         arc_worth[arc.type][arc.load] += price;
         promise += Worth{price} * static_cast<Worth>(std::llround(bound));
     }
-    constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
-    exact_.fill(prices, arc_worth, job_.demand, unreached);
+    exact_.fill({.weights = job_.sizes, .worths = prices, .limit = job_.demand, .rooms = job_.widest, .loads = Loads::exact,
+                 .patterns = false, .order = &order_, .arc_worth = &arc_worth});
     std::vector<KindWorth> holds;
     for (std::size_t k = 0; k < kinds; ++k) {
         const auto& ends = arc_worth[types + k];
         std::int64_t richest = 0;
         for (std::uint64_t load = job_.lowest_load(k); load <= job_.capacities[k]; ++load) {
-            if (exact_.best(load) != unreached) richest = std::max(richest, exact_.best(load) + (ends.empty() ? 0 : ends[load]));
+            if (exact_.reached(load)) richest = std::max(richest, exact_.best(load) + (ends.empty() ? 0 : ends[load]));
         }
         holds.push_back({job_.counts[k], richest});
     }
@@ -210,14 +209,15 @@ ArcMaster::Priced ArcMaster::price() {
         if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(job_.widest + 1, 0.0);
         arc_worth[arc.type][arc.load] += dual;
     }
-    pricing_.fill(worth, arc_worth, job_.demand, -1e300);
+    pricing_.fill({.weights = job_.sizes, .worths = worth, .limit = job_.demand, .rooms = job_.widest, .loads = Loads::exact,
+                   .order = &order_, .arc_worth = &arc_worth});
     std::vector<std::tuple<double, std::size_t, std::uint64_t>> better;  // minus the gain, the kind, the load
     double lagrangian = model_.objective();
     for (std::size_t k = 0; k < kinds; ++k) {
         const auto& ends = arc_worth[types + k];
         double most = duals[types + k];
         for (std::uint64_t load = std::max<std::uint64_t>(1, job_.lowest_load(k)); load <= job_.capacities[k]; ++load) {
-            if (pricing_.best(load) <= -1e299) continue;
+            if (!pricing_.reached(load)) continue;
             const double gain = pricing_.best(load) + (ends.empty() ? 0.0 : ends[load]) + duals[types + k];
             most = std::max(most, gain);
             if (gain > 1e-9) better.emplace_back(-gain, k, load);

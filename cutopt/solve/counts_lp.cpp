@@ -8,7 +8,6 @@
 #include "greedy.h"
 #include "restricted_ip.h"
 #include "bounds/refutation.h"
-#include "whole_knapsack.h"
 
 namespace cutopt {
 
@@ -171,16 +170,15 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
         prices[i] = std::min(duals[i], 1.0);
         shortfall += prices[i] * static_cast<double>(demand[i]);
     }
-    fill_knapsack(weights_, prices, limit, widest, tables_, true);
+    pricing_.fill({.weights = weights_, .worths = prices, .limit = limit, .rooms = widest, .loads = Loads::exact});
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
-        const auto load = best_load_within(tables_, least_load[k], capacities_[k]);
+        const auto load = pricing_.best_load_within(least_load[k], capacities_[k]);
         if (!load) continue;  // no pattern of this kind is full enough
-        double richest = 0.0;
-        const Pattern pattern = read_knapsack(tables_, weights_, *load, richest);
+        const double richest = pricing_.best(*load);
         shortfall -= static_cast<double>(counts[k]) * std::max(0.0, richest);
         // A pattern lowers the master when its worth exceeds minus the dual of its kind's count.
-        if (richest + duals[items_.size() + k] > 1e-9) add_column(k, sparse(pattern));
+        if (richest + duals[items_.size() + k] > 1e-9) add_column(k, pricing_.pattern(*load));
     }
     if (shortfall > proof_margin) {
         refutation_ = exact_refutation(prices, counts, demand, least_load, slack);
@@ -199,10 +197,10 @@ std::optional<CountsLp::Refutation> CountsLp::exact_refutation(const std::vector
                                                                std::uint64_t slack) const {
     Refutation refutation{prices_of(prices.data(), prices.size()), std::vector<std::optional<std::int64_t>>(counts.size()), slack};
     const std::vector<std::int64_t> by_load =
-        worth_by_load<std::int64_t>(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_), INT64_MIN);
+        worth_by_load<std::int64_t>(weights_, refutation.prices, demand, *std::ranges::max_element(capacities_));
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
-        refutation.richest[k] = richest_within(by_load, least_load[k], capacities_[k], INT64_MIN);
+        refutation.richest[k] = richest_within(by_load, least_load[k], capacities_[k]);
     }
     if (!refutes(refutation, counts, demand, slack)) return std::nullopt;
     return refutation;

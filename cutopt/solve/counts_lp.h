@@ -6,8 +6,8 @@
 
 #include "items.h"
 #include "deadline.h"
-#include "knapsack.h"
 #include "model/linear_program.h"
+#include "model/load_knapsack.h"
 #include "bounds/prices.h"
 
 
@@ -79,7 +79,7 @@ private:
     std::vector<std::uint64_t> capacities_;  // in units of the items' common divisor
     std::vector<std::uint64_t> weights_;
     LinearProgram model_;
-    KnapsackTables tables_;
+    LoadKnapsack<double> pricing_;
 };
 
 // Whether the refutation holds for these demands and counts, whose slack is `slack`.

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "items.h"
-#include "whole_knapsack.h"
+#include "model/load_knapsack.h"
 
 namespace cutopt {
 
@@ -73,9 +73,8 @@ std::optional<std::uint64_t> most_value_at(std::uint64_t total, const std::vecto
         values.push_back(item.value);
         limit.push_back(item.count.value_or(size));
     }
-    const Worth unreached = -(Worth{1} << 120);
-    const Worth best = worth_by_load<Worth>(weights, values, limit, size, unreached, HUGE_VAL)[size];
-    if (best == unreached) return std::nullopt;
+    const Worth best = worth_by_load<Worth>(weights, values, limit, size, HUGE_VAL)[size];
+    if (best == unreached_worth<Worth>()) return std::nullopt;
     return static_cast<std::uint64_t>(best);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "knapsack.h"
 #include "pattern_enumeration.h"
 #include "bounds/farley.h"
 
@@ -53,7 +52,9 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
         double reduced = 0.0;
         std::vector<Piece> pattern;
         if (by_table_) {
-            pattern = sparse(best_pattern(sizes_, values, demand, capacity_, reduced, tables_));
+            pricing_.fill({.weights = sizes_, .worths = values, .limit = demand, .rooms = capacity_});
+            reduced = pricing_.best(capacity_);
+            pattern = pricing_.pattern(capacity_);
         } else {
             auto richest = richest_pattern<double>(sizes_, values, demand, capacity_, deadline);
             if (!richest) return {};

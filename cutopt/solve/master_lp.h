@@ -5,8 +5,8 @@
 
 #include "items.h"
 #include "deadline.h"
-#include "knapsack.h"
 #include "model/linear_program.h"
+#include "model/load_knapsack.h"
 
 namespace cutopt {
 
@@ -49,7 +49,7 @@ private:
     bool by_table_;  // the capacity is short enough for a knapsack table; else a search prices it
     std::vector<std::vector<Piece>> patterns_;
     LinearProgram model_;
-    KnapsackTables tables_;
+    LoadKnapsack<double> pricing_;
     std::vector<double> duals_;  // that gave the last solve its bound
 };
 

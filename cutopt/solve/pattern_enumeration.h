@@ -6,7 +6,7 @@
 
 #include "cut.h"
 #include "deadline.h"
-#include "whole_knapsack.h"
+#include "model/load_knapsack.h"
 
 namespace cutopt {
 

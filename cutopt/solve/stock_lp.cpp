@@ -126,14 +126,15 @@ std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     if (!table && weights_.size() > most_types_searched) return std::nullopt;
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
-    if (table) fill_knapsack(weights_, prices.values, limit, widest, tables_);
+    if (table) pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest});
     bool added = false;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
         double best = 0.0;
         std::vector<Piece> pattern;
         if (table) {
-            pattern = sparse(read_knapsack(tables_, weights_, kind.capacity / unit_, best));
+            best = pricing_.best(kind.capacity / unit_);
+            pattern = pricing_.pattern(kind.capacity / unit_);
         } else {
             auto richest = richest_pattern<double>(weights_, prices.values, limit, kind.capacity / unit_, deadline);
             if (!richest) return std::nullopt;

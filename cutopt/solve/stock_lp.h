@@ -8,9 +8,8 @@
 
 #include "deadline.h"
 #include "model/linear_program.h"
-#include "knapsack.h"
+#include "model/load_knapsack.h"
 #include "staged.h"
-#include "whole_knapsack.h"
 
 namespace cutopt {
 
@@ -98,7 +97,7 @@ private:
     std::uint64_t most_lengths_ = 0;      // of an unlimited kind that a plan worth having uses
     std::size_t stage_ = 0;               // last solved
     std::optional<Prices> best_;          // of the last solve's bound
-    KnapsackTables tables_;
+    LoadKnapsack<double> pricing_;
 };
 
 }  // namespace cutopt

@@ -3,7 +3,6 @@
 
 #include "pattern_enumeration.h"
 #include "stock_lp.h"
-#include "whole_knapsack.h"
 
 namespace cutopt {
 
@@ -53,8 +52,7 @@ std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Wor
     }
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
-    const Worth unreached = -(Worth{1} << 120);
-    std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest, unreached);
+    std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest);
     for (std::size_t load = 1; load < richest.size(); ++load) richest[load] = std::max(richest[load], richest[load - 1]);
     for (const KindOfStock& kind : problem_.kinds) out.push_back(richest[kind.capacity / unit_]);
     return out;

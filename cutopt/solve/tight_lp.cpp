@@ -5,7 +5,6 @@
 
 #include "bounds/prices.h"
 #include "bounds/refutation.h"
-#include "whole_knapsack.h"
 
 namespace cutopt {
 
@@ -47,29 +46,26 @@ void TightLp::add_pattern(std::span<const Piece> pieces) {
 // plan exists, whatever CLP's rounding.
 bool TightLp::refuted(const std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack) const {
     const Prices prices = prices_of(model_.duals().data(), sizes_.size());
-    constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::min();
-    const std::vector<std::int64_t> best = worth_by_load<std::int64_t>(sizes_, prices, demand, capacity_, unreached);
-    return refutes(prices, richest_within(best, capacity_ - std::min(slack, capacity_), capacity_, unreached), demand, lengths);
+    const std::vector<std::int64_t> best = worth_by_load<std::int64_t>(sizes_, prices, demand, capacity_);
+    return refutes(prices, richest_within(best, capacity_ - std::min(slack, capacity_), capacity_), demand, lengths);
 }
 
 // The patterns of the window's loads that lower the master most; false when none does.
 bool TightLp::add_priced(const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
     const auto duals = model_.duals();
     const std::vector<double> values(duals.begin(), duals.begin() + std::ssize(sizes_));
-    fill_knapsack(sizes_, values, demand, capacity_, tables_, true);
+    pricing_.fill({.weights = sizes_, .worths = values, .limit = demand, .rooms = capacity_, .loads = Loads::exact});
     const double price_of_length = -duals[sizes_.size()];
     std::vector<std::pair<double, std::uint64_t>> better;  // minus the gain, and the load
     for (std::uint64_t load = capacity_ - std::min(slack, capacity_); load <= capacity_; ++load) {
-        const double gain = tables_.best[load] - price_of_length;
-        if (tables_.best[load] > -1e299 && gain > 1e-9) better.emplace_back(-gain, load);
+        if (!pricing_.reached(load)) continue;
+        const double gain = pricing_.best(load) - price_of_length;
+        if (gain > 1e-9) better.emplace_back(-gain, load);
     }
     const std::size_t taken = std::min(better.size(), columns_per_round);
     std::partial_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken), better.end());
     const std::size_t before = patterns_.size();
-    for (std::size_t k = 0; k < taken; ++k) {
-        double value = 0.0;
-        add_pattern(sparse(read_knapsack(tables_, sizes_, better[k].second, value)));
-    }
+    for (std::size_t k = 0; k < taken; ++k) add_pattern(pricing_.pattern(better[k].second));
     return patterns_.size() > before;
 }
 

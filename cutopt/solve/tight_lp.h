@@ -9,7 +9,7 @@
 #include "items.h"
 #include "deadline.h"
 #include "model/linear_program.h"
-#include "knapsack.h"
+#include "model/load_knapsack.h"
 
 namespace cutopt {
 
@@ -50,7 +50,7 @@ private:
     std::vector<std::vector<Piece>> patterns_;
     std::vector<std::uint64_t> loads_;
     std::set<std::vector<std::uint64_t>> known_;  // each pattern as its types and copies in turn
-    KnapsackTables tables_;
+    LoadKnapsack<double> pricing_;
 };
 
 }  // namespace cutopt

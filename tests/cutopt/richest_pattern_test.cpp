@@ -5,7 +5,7 @@
 #include <random>
 
 #include "solve/pattern_enumeration.h"
-#include "solve/whole_knapsack.h"
+#include "solve/model/load_knapsack.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ TEST(RichestPattern, AgreesWithTheTableOverLoads) {
             limit.push_back(static_cast<std::uint64_t>(between(0, 5)));
         }
         const auto capacity = static_cast<std::uint64_t>(between(0, 120));
-        const Worth unreached = -(Worth{1} << 120);
-        auto table = cutopt::worth_by_load<Worth>(weights, values, limit, capacity, unreached);
+        auto table = cutopt::worth_by_load<Worth>(weights, values, limit, capacity);
         Worth best = 0;
         for (const Worth w : table) best = std::max(best, w);
         const auto found = cutopt::richest_pattern<Worth>(weights, values, limit, capacity, cutopt::Deadline(60.0));

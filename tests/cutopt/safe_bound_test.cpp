@@ -33,9 +33,9 @@ TEST(SafeProof, RefutesOverSeveralKindsAndReadsAWindowOfLoads) {
     // The richest of loads 2 to 4 skips unreached loads, and an empty length is worth 0.
     constexpr std::int64_t unreached = INT64_MIN;
     const std::vector<std::int64_t> by_load{0, 9, unreached, 5, -2};
-    EXPECT_EQ(cutopt::richest_within(by_load, 2, 4, unreached), 5);
-    EXPECT_EQ(cutopt::richest_within(by_load, 4, 4, unreached), 0);
-    EXPECT_EQ(cutopt::richest_within(by_load, 0, 4, unreached), 9);
+    EXPECT_EQ(cutopt::richest_within(by_load, 2, 4), 5);
+    EXPECT_EQ(cutopt::richest_within(by_load, 4, 4), 0);
+    EXPECT_EQ(cutopt::richest_within(by_load, 0, 4), 9);
 }
 
 TEST(SafeProof, PricesAreTheDualsInWholeUnits) {

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "../pattern_enumeration.h"
-#include "../whole_knapsack.h"
+#include "../model/load_knapsack.h"
 #include "prices.h"
 
 namespace cutopt {
@@ -31,7 +31,7 @@ std::uint64_t farley_bound(const std::vector<std::uint64_t>& sizes, const std::v
     }
     Worth richest = 0;
     if (by_table) {
-        const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity / step, INT64_MIN);
+        const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights, prices, limit, capacity / step);
         richest = *std::ranges::max_element(by_load);
     } else {
         const std::vector<Worth> worths(prices.begin(), prices.end());

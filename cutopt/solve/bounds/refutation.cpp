@@ -21,12 +21,10 @@ bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vecto
     return refutes(promised(prices, demand), std::span(&one, 1));
 }
 
-std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest,
-                            std::int64_t unreached) {
+// An unreached load stands far below 0, so it never counts.
+std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest) {
     std::int64_t richest = 0;
-    for (std::uint64_t load = lowest; load <= highest; ++load) {
-        if (by_load[load] != unreached) richest = std::max(richest, by_load[load]);
-    }
+    for (std::uint64_t load = lowest; load <= highest; ++load) richest = std::max(richest, by_load[load]);
     return richest;
 }
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "../whole_knapsack.h"
+#include "../model/load_knapsack.h"
 #include "prices.h"
 
 namespace cutopt {
@@ -31,10 +31,8 @@ bool refutes(Worth promised, std::span<const KindWorth> kinds);
 bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,
              std::uint64_t lengths);
 
-// The richest of the loads from `lowest` to `highest` (worths by load, from a knapsack over whole
-// numbers; `unreached` where no pattern has that load), and never below 0: an empty length is
-// worth nothing.
-std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest,
-                            std::int64_t unreached);
+// The richest of the loads from `lowest` to `highest` (worths by exact load, from the knapsack in
+// whole numbers), and never below 0: an empty length is worth nothing.
+std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t lowest, std::uint64_t highest);
 
 }  // namespace cutopt

@@ -1,4 +1,4 @@
-#include "arc_knapsack.h"
+#include "arcs.h"
 
 #include <algorithm>
 #include <numeric>
