@@ -58,7 +58,7 @@ private:
         if (failed_.size() < most_remembered) failed_.emplace(demand, counts);
     }
 
-    void keep(const CountsLp::Refutation& refutation) {
+    void keep(const Refutation& refutation) {
         kept_.push_front(refutation);
         if (kept_.size() > kept_refutations) kept_.pop_back();
     }
@@ -135,7 +135,7 @@ private:
     std::vector<std::size_t> order_;  // longest first
     std::set<std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>> failed_;
     std::vector<Cut> chosen_;
-    std::deque<CountsLp::Refutation> kept_;
+    std::deque<Refutation> kept_;
     std::uint64_t visits_ = 0;
 };
 

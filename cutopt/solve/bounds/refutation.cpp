@@ -28,4 +28,16 @@ std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t
     return richest;
 }
 
+bool refutes(const Refutation& refutation, const std::vector<std::uint64_t>& counts,
+             const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
+    if (slack > refutation.slack) return false;
+    std::vector<KindWorth> kinds;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        if (!refutation.richest[k]) return false;
+        kinds.push_back({counts[k], *refutation.richest[k]});
+    }
+    return refutes(promised(refutation.prices, demand), kinds);
+}
+
 }  // namespace cutopt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,19 @@ Worth promised(const Prices& prices, const std::vector<std::uint64_t>& demand);
 
 // Whether the promise passes what the kinds can hold.
 bool refutes(Worth promised, std::span<const KindWorth> kinds);
+
+// Prices that refuted one vector of counts, with the richest pattern of each kind at them among
+// those that waste at most `slack` (none where the kind had no lengths to count). They refute any
+// other demands and counts whose slack is no greater, for the cost of a sum: see below.
+struct Refutation {
+    Prices prices;
+    std::vector<std::optional<std::int64_t>> richest;
+    std::uint64_t slack = 0;
+};
+
+// Whether the refutation holds for these demands and counts, whose slack is `slack`.
+bool refutes(const Refutation& refutation, const std::vector<std::uint64_t>& counts,
+             const std::vector<std::uint64_t>& demand, std::uint64_t slack);
 
 // The same for one kind of `lengths` lengths.
 bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,

@@ -77,10 +77,8 @@ public:
                 add_repeated(chunk, gain, taken);
             } else if (arcs) {
                 add_with_arcs(chunk, gain, *arcs, what.weights[chunk.item], taken);
-            } else if (what.loads == Loads::exact) {
-                add_chunk<true>(chunk, gain, taken);
             } else {
-                add_chunk<false>(chunk, gain, taken);
+                add_chunk(chunk, gain, taken);
             }
         }
     }
@@ -179,16 +177,22 @@ private:
         if (taken) taken[load / 64] |= std::uint64_t{1} << (load % 64);
     }
 
+    // A worth built on a load: none on an unreached one. In floating point the unreached worth
+    // absorbs any gain, so no branch is needed, which keeps the loops below free of unpredictable
+    // jumps; whole numbers would overflow, so they choose without one.
+    static W on(W from, W gain) {
+        if constexpr (std::is_floating_point_v<W>) {
+            return from + gain;
+        } else {
+            return from == unreached ? unreached : from + gain;
+        }
+    }
+
     // Each load from the loads before the chunk, so that it is taken at most once: downward.
-    template <bool Exact>
     void add_chunk(const Chunk& chunk, W gain, std::uint64_t* taken) {
         const std::uint64_t span = chunk.span;
         for (std::uint64_t load = best_.size() - 1; load >= span; --load) {
-            const W from = best_[load - span];
-            if constexpr (Exact) {
-                if (from == unreached) continue;
-            }
-            const W with = from + gain;
+            const W with = on(best_[load - span], gain);
             if (with > best_[load] + tiny()) {
                 best_[load] = with;
                 mark(taken, load);
@@ -201,9 +205,9 @@ private:
                        std::uint64_t* taken) {
         for (std::uint64_t load = best_.size() - 1; load >= chunk.span; --load) {
             const std::uint64_t start = load - chunk.span;
-            if (best_[start] == unreached) continue;
-            W with = best_[start] + gain;
-            for (std::uint64_t c = 0; c < chunk.copies; ++c) with += arcs[start + c * weight];
+            W arc_sum{};
+            for (std::uint64_t c = 0; c < chunk.copies; ++c) arc_sum += arcs[start + c * weight];
+            const W with = on(best_[start], gain + arc_sum);
             if (with > best_[load] + tiny()) {
                 best_[load] = with;
                 mark(taken, load);
@@ -214,10 +218,9 @@ private:
     // Upward, so that a load may build on one that took the item already.
     void add_repeated(const Chunk& chunk, W gain, std::uint64_t* taken) {
         for (std::uint64_t load = chunk.span; load < best_.size(); ++load) {
-            const W from = best_[load - chunk.span];
-            if (from == unreached) continue;
-            if (from + gain > best_[load] + tiny()) {
-                best_[load] = from + gain;
+            const W with = on(best_[load - chunk.span], gain);
+            if (with > best_[load] + tiny()) {
+                best_[load] = with;
                 mark(taken, load);
             }
         }
