@@ -8,7 +8,7 @@
 
 #include "bounds/martello_toth.h"
 #include "bounds/refutation.h"
-#include "packing_lp.h"
+#include "model/pattern_master.h"
 
 namespace cutopt {
 
@@ -20,11 +20,29 @@ constexpr std::size_t kept_refutations = 8;
 // States known to have no plan are remembered up to this many.
 constexpr std::size_t most_remembered = 100'000;
 
+// Columns added per round of pricing: enough to save rounds, few enough to keep the master small.
+constexpr std::size_t columns_per_round = 20;
+
+// What the relaxation over the usable patterns says of a node: refuted by whole-number prices
+// (none when the lengths cannot hold the pieces at all), or a fractional plan to rank branches.
+struct Relaxed {
+    enum class Kind { refuted, packable, stopped } kind = Kind::stopped;
+    Prices refutation;
+    std::vector<std::pair<std::size_t, double>> uses;  // when packable: pool index, value
+};
+
+std::int64_t richest(const Prices& prices, const PatternPool& pool, const std::vector<std::size_t>& usable) {
+    std::int64_t best = 0;
+    for (const std::size_t p : usable) best = std::max(best, worth(pool.pieces(p), prices));
+    return best;
+}
+
 class Search {
 public:
     Search(const std::vector<ItemType>& items, std::uint64_t capacity, const PatternPool& pool,
            const Deadline& deadline)
-        : items_(items), capacity_(capacity), pool_(pool), deadline_(deadline), lp_(pool, items.size()) {}
+        : items_(items), capacity_(capacity), pool_(pool), deadline_(deadline), master_(items, {capacity}),
+          in_master_(pool.size(), 0) {}
 
     enum class Result { found, none, stopped };
 
@@ -40,8 +58,10 @@ private:
     std::vector<std::int64_t> richest_at_kept(const std::vector<std::size_t>& usable) const;
     bool refuted_by_kept(const std::vector<std::int64_t>& richest, const std::vector<std::uint64_t>& demand,
                          std::uint64_t lengths) const;
+    Relaxed relax(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand, std::uint64_t lengths);
+    Relaxed packable() const;
     std::vector<std::size_t> branches(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
-                                      const PackingLp::Outcome& relaxed) const;
+                                      const Relaxed& relaxed) const;
     Result try_branches(std::vector<std::uint64_t>& demand, std::uint64_t lengths, std::uint64_t slack,
                         const std::vector<std::size_t>& usable, const std::vector<std::size_t>& choices);
     void keep(Prices prices);
@@ -51,7 +71,9 @@ private:
     std::uint64_t capacity_;
     const PatternPool& pool_;
     const Deadline& deadline_;
-    PackingLp lp_;
+    PatternMaster master_;
+    std::vector<std::size_t> pool_of_;  // the pool index of each pattern of the master
+    std::vector<char> in_master_;       // by pool index
     std::deque<Prices> refutations_;
     std::size_t refutation_count_ = 0;  // ever kept: tells when values worked out from them are stale
     std::set<std::pair<std::vector<std::uint64_t>, std::uint64_t>> failed_;
@@ -112,8 +134,7 @@ bool Search::refuted_by_kept(const std::vector<std::int64_t>& richest, const std
 // The patterns that hold the longest piece left, the ones the relaxation uses most first: that
 // piece must go somewhere, so these branches cover every plan.
 std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable,
-                                          const std::vector<std::uint64_t>& demand,
-                                          const PackingLp::Outcome& relaxed) const {
+                                          const std::vector<std::uint64_t>& demand, const Relaxed& relaxed) const {
     const std::size_t longest = longest_wanted(items_, demand);
     std::vector<std::pair<double, std::size_t>> ranked;
     for (const std::size_t p : usable) {
@@ -132,6 +153,42 @@ std::vector<std::size_t> Search::branches(const std::vector<std::size_t>& usable
     std::vector<std::size_t> choices;
     for (const auto& entry : ranked) choices.push_back(entry.second);
     return choices;
+}
+
+// Column generation over the pool: the usable patterns that lower the master most go in, a round
+// at a time, until none does or the prices refute the node. The master holds out what the node
+// cannot use by the same rule as still_usable(). Without an optimal master the search just goes
+// on unguided, which is always sound.
+Relaxed Search::relax(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
+                      std::uint64_t lengths) {
+    if (!master_.set(demand, {lengths})) return {Relaxed::Kind::refuted, {}, {}};
+    while (!deadline_.passed()) {
+        const bool optimal = master_.solve(deadline_);
+        Prices prices = master_.prices();
+        if (refutes(prices, richest(prices, pool_, usable), demand, lengths)) return {Relaxed::Kind::refuted, std::move(prices), {}};
+        // A pattern lowers the master when its worth exceeds minus the dual of the length count.
+        const double length_dual = master_.duals()[items_.size()];
+        std::vector<std::pair<double, std::size_t>> better;
+        for (const std::size_t p : usable) {
+            const double gain = static_cast<double>(worth(pool_.pieces(p), prices)) / static_cast<double>(price_unit) + length_dual;
+            if (in_master_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
+        }
+        if (better.empty() || !optimal) return packable();
+        const std::size_t taken = std::min(better.size(), columns_per_round);
+        std::partial_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken), better.end());
+        for (std::size_t k = 0; k < taken; ++k) {
+            const std::size_t p = better[k].second;
+            in_master_[p] = 1;
+            if (master_.add(0, pool_.pieces(p))) pool_of_.push_back(p);
+        }
+    }
+    return {};
+}
+
+Relaxed Search::packable() const {
+    Relaxed relaxed{Relaxed::Kind::packable, {}, {}};
+    for (const auto& [column, value] : master_.uses()) relaxed.uses.emplace_back(pool_of_[column], value);
+    return relaxed;
 }
 
 void Search::keep(Prices prices) {
@@ -156,10 +213,10 @@ Search::Result Search::fill(std::vector<std::uint64_t>& demand, std::uint64_t le
         remember_failure(demand, lengths);
         return Result::none;
     }
-    PackingLp::Outcome relaxed = lp_.solve(usable, demand, lengths, deadline_);
-    if (relaxed.kind == PackingLp::Outcome::Kind::stopped) return Result::stopped;
-    if (relaxed.kind == PackingLp::Outcome::Kind::refuted) {
-        keep(std::move(relaxed.refutation));
+    Relaxed relaxed = relax(usable, demand, lengths);
+    if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
+    if (relaxed.kind == Relaxed::Kind::refuted) {
+        if (!relaxed.refutation.empty()) keep(std::move(relaxed.refutation));
         remember_failure(demand, lengths);
         return Result::none;
     }

@@ -36,20 +36,21 @@ double PatternMaster::pricing_work() const {
     return static_cast<double>(weights_.size()) * static_cast<double>(widest_ + 1);
 }
 
-void PatternMaster::add(std::size_t kind, std::span<const Piece> pieces) {
+bool PatternMaster::add(std::size_t kind, std::span<const Piece> pieces) {
     std::vector<std::uint64_t> key;
     std::uint64_t load = 0;
     for (const Piece& piece : pieces) {
         key.insert(key.end(), {piece.type, piece.copies});
         load += items_[piece.type].size * piece.copies;
     }
-    if (load == 0 || load > capacities_[kind] || !known_.emplace(kind, std::move(key)).second) return;
+    if (load == 0 || load > capacities_[kind] || !known_.emplace(kind, std::move(key)).second) return false;
     SparseVector column = column_of(pieces);
     column.add(items_.size() + kind, 1.0);
     const bool usable = capacities_[kind] - load <= slack_ &&
                         std::ranges::all_of(pieces, [&](const Piece& piece) { return piece.copies <= demand_[piece.type]; });
     model_.add_column(column, 0.0, usable ? LinearProgram::infinity : 0.0);
     columns_.push_back({kind, {pieces.begin(), pieces.end()}, load});
+    return true;
 }
 
 bool PatternMaster::set(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts) {
@@ -131,14 +132,17 @@ bool PatternMaster::add(const Priced& priced) {
 // The richest pattern of each kind at the prices comes from a knapsack over whole numbers, over
 // the loads that waste at most the slack.
 std::optional<Refutation> PatternMaster::refute() const {
-    Refutation refutation{prices_of(model_.duals().data(), items_.size()), std::vector<std::optional<std::int64_t>>(counts_.size()),
-                          slack_};
+    Refutation refutation{prices(), std::vector<std::optional<std::int64_t>>(counts_.size()), slack_};
     const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights_, refutation.prices, demand_, widest_);
     for (std::size_t k = 0; k < counts_.size(); ++k) {
         if (counts_[k] > 0) refutation.richest[k] = richest_within(by_load, least_load(k), capacities_[k] / unit_);
     }
     if (!refutes(refutation, counts_, demand_, slack_)) return std::nullopt;
     return refutation;
+}
+
+Prices PatternMaster::prices() const {
+    return prices_of(model_.duals().data(), items_.size());
 }
 
 std::vector<std::pair<std::size_t, double>> PatternMaster::uses() const {

@@ -41,8 +41,9 @@ public:
     // The cells of the pricing table: the work of one round of pricing.
     double pricing_work() const;
 
-    // Adds the pattern as a column unless it is one already or does not fit its kind.
-    void add(std::size_t kind, std::span<const Piece> pieces);
+    // Adds the pattern as a column unless it is one already or does not fit its kind: whether it
+    // did.
+    bool add(std::size_t kind, std::span<const Piece> pieces);
 
     // The demands and counts of the solves that follow; false when the counts cannot hold the
     // pieces at all. Patterns that waste more than the slack or cut more than is wanted sit out.
@@ -66,6 +67,11 @@ public:
 
     // The last solve's duals as prices, checked in whole numbers over every kind's window.
     std::optional<Refutation> refute() const;
+
+    // For pricing from a list of patterns instead: the last solve's duals (one per item type, then
+    // one per kind), and the items' as whole-number prices.
+    std::span<const double> duals() const { return model_.duals(); }
+    Prices prices() const;
 
     std::size_t patterns() const { return columns_.size(); }
     const Column& column(std::size_t pattern) const { return columns_[pattern]; }
