@@ -104,7 +104,7 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     master_.solve(deadline);
     const PatternMaster::Priced priced = master_.price(1, counts.size());
     // The prices are read before the columns priced go in; those serve the checks that follow.
-    if (priced.shortfall > proof_margin) refutation_ = master_.refute();
+    if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
     master_.add(priced);
     return refutation_ ? Verdict::refuted : Verdict::possible;
 }

@@ -33,7 +33,7 @@ Relaxed relax(PatternMaster& master, const std::vector<std::uint64_t>& demand, s
         const bool optimal = master.solve(deadline);
         // Every piece cut: no pattern can do better, and nothing refutes it.
         if (optimal && master.uncut() <= 1e-9) return {Relaxed::Kind::packable, master.uses()};
-        if (master.refute()) return {Relaxed::Kind::refuted, {}};
+        if (master.refuted()) return {Relaxed::Kind::refuted, {}};
         if (!optimal || !master.add(master.price(columns_per_round, columns_per_round))) {
             return {Relaxed::Kind::packable, master.uses()};
         }

@@ -68,7 +68,9 @@ Verdict relax(cutopt::PatternMaster& master, const std::vector<std::uint64_t>& d
     for (;;) {
         EXPECT_TRUE(master.solve(cutopt::Deadline(60.0)));
         if (master.uncut() <= 1e-9) return Verdict::packed;
-        if (master.refute()) return Verdict::refuted;
+        const bool refuted = master.refuted();
+        EXPECT_EQ(refuted, master.refutation().has_value());
+        if (refuted) return Verdict::refuted;
         if (!master.add(master.price(3, 6))) return Verdict::short_of_pieces;
     }
 }

@@ -1,6 +1,7 @@
 #include "pattern_master.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
@@ -13,19 +14,27 @@ namespace {
 // Pricing tables over the loads are held in memory up to this much work too.
 constexpr double largest_work = 1e8;
 
+// An arc's dual as a whole-number price, within the same range as the items'.
+std::int64_t arc_price(double dual) {
+    return std::llround(std::clamp(dual, lowest_price, -lowest_price) * static_cast<double>(price_unit));
+}
+
 }  // namespace
 
-PatternMaster::PatternMaster(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities)
-    : items_(items), capacities_(capacities), model_(items.size() + capacities.size()) {
+PatternMaster::PatternMaster(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities, Arcs arcs)
+    : items_(items), capacities_(capacities), keep_arcs_(arcs == Arcs::kept), model_(items.size() + capacities.size()) {
     std::uint64_t unit = 0;
-    for (const ItemType& item : items) unit = std::gcd(unit, item.size);
+    for (const ItemType& item : items) unit = item.count > 0 ? std::gcd(unit, item.size) : unit;
     unit_ = unit == 0 ? 1 : unit;
     for (const ItemType& item : items) weights_.push_back(item.size / unit_);
     for (const std::uint64_t capacity : capacities) widest_ = std::max(widest_, capacity / unit_);
-    std::vector<SparseVector> uncut;
-    for (std::size_t i = 0; i < items.size(); ++i) uncut.push_back({{static_cast<int>(i)}, {1.0}});
-    model_.add_columns(uncut, std::vector<double>(items.size(), 1.0));
-    set(demands(items), std::vector<std::uint64_t>(capacities.size(), 0));
+    if (keep_arcs_) order_ = path_order(weights_);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        model_.add_column(SparseVector{{static_cast<int>(i)}, {1.0}}, 1.0);
+        model_.set_row_bounds(i, static_cast<double>(items[i].count), static_cast<double>(items[i].count));
+    }
+    demand_ = demands(items);
+    counts_.assign(capacities.size(), 0);
 }
 
 bool PatternMaster::priceable() const {
@@ -36,6 +45,11 @@ double PatternMaster::pricing_work() const {
     return static_cast<double>(weights_.size()) * static_cast<double>(widest_ + 1);
 }
 
+bool PatternMaster::usable(const Column& column) const {
+    return capacities_[column.kind] - column.load <= slack_ &&
+           std::ranges::all_of(column.pieces, [&](const Piece& piece) { return piece.copies <= demand_[piece.type]; });
+}
+
 bool PatternMaster::add(std::size_t kind, std::span<const Piece> pieces) {
     std::vector<std::uint64_t> key;
     std::uint64_t load = 0;
@@ -44,12 +58,19 @@ bool PatternMaster::add(std::size_t kind, std::span<const Piece> pieces) {
         load += items_[piece.type].size * piece.copies;
     }
     if (load == 0 || load > capacities_[kind] || !known_.emplace(kind, std::move(key)).second) return false;
+    Column pattern{kind, {pieces.begin(), pieces.end()}, load};
     SparseVector column = column_of(pieces);
     column.add(items_.size() + kind, 1.0);
-    const bool usable = capacities_[kind] - load <= slack_ &&
-                        std::ranges::all_of(pieces, [&](const Piece& piece) { return piece.copies <= demand_[piece.type]; });
-    model_.add_column(column, 0.0, usable ? LinearProgram::infinity : 0.0);
-    columns_.push_back({kind, {pieces.begin(), pieces.end()}, load});
+    if (keep_arcs_) {
+        std::vector<Arc> arcs = arcs_of(pieces, weights_, order_);
+        arcs.push_back({items_.size() + kind, load / unit_});
+        for (const Arc& arc : arcs) {
+            if (const auto row = arc_rows_.find(arc); row != arc_rows_.end()) column.add(row->second, 1.0);
+        }
+        arcs_.push_back(std::move(arcs));
+    }
+    model_columns_.push_back(model_.add_column(column, 0.0, usable(pattern) ? LinearProgram::infinity : 0.0));
+    columns_.push_back(std::move(pattern));
     return true;
 }
 
@@ -68,12 +89,37 @@ bool PatternMaster::set(const std::vector<std::uint64_t>& demand, const std::vec
     if (room < total) return false;
     slack_ = room - total;
     for (std::size_t p = 0; p < columns_.size(); ++p) {
-        const Column& column = columns_[p];
-        const bool usable = capacities_[column.kind] - column.load <= slack_ &&
-                            std::ranges::all_of(column.pieces, [&](const Piece& piece) { return piece.copies <= demand[piece.type]; });
-        model_.set_column_upper(items_.size() + p, usable ? LinearProgram::infinity : 0.0);
+        model_.set_column_upper(model_columns_[p], usable(columns_[p]) ? LinearProgram::infinity : 0.0);
     }
     return true;
+}
+
+std::size_t PatternMaster::arc_row(const Arc& arc) {
+    if (const auto row = arc_rows_.find(arc); row != arc_rows_.end()) return row->second;
+    SparseVector entries;
+    for (std::size_t p = 0; p < arcs_.size(); ++p) {
+        if (std::ranges::find(arcs_[p], arc) != arcs_[p].end()) entries.add(model_columns_[p], 1.0);
+    }
+    const std::size_t row = model_.add_row(entries, -LinearProgram::infinity, LinearProgram::infinity);
+    model_.add_column(SparseVector{{static_cast<int>(row)}, {1.0}}, 1.0);
+    arc_rows_.emplace(arc, row);
+    row_arcs_.push_back(arc);
+    arc_bounds_.emplace_back(-HUGE_VAL, HUGE_VAL);
+    return row;
+}
+
+void PatternMaster::bound_arcs(std::span<const ArcBound> bounds) {
+    for (auto& bound : arc_bounds_) bound = {-HUGE_VAL, HUGE_VAL};
+    for (const ArcBound& bound : bounds) {
+        auto& [lower, upper] = arc_bounds_[arc_row(bound.arc) - first_arc_row()];
+        lower = std::max(lower, bound.lower);
+        upper = std::min(upper, bound.upper);
+    }
+    for (std::size_t r = 0; r < arc_bounds_.size(); ++r) {
+        const auto [lower, upper] = arc_bounds_[r];
+        model_.set_row_bounds(first_arc_row() + r, std::isinf(lower) ? -LinearProgram::infinity : lower,
+                              std::isinf(upper) ? LinearProgram::infinity : upper);
+    }
 }
 
 bool PatternMaster::solve(const Deadline& deadline) {
@@ -85,40 +131,65 @@ std::uint64_t PatternMaster::least_load(std::size_t kind) const {
     return capacity <= slack_ ? 0 : (capacity - slack_ + unit_ - 1) / unit_;
 }
 
+template <typename W>
+std::vector<W> PatternMaster::richest(const LoadKnapsack<W>& knapsack, const std::vector<std::vector<W>>& arc_worth) const {
+    std::vector<W> richest(counts_.size(), W{});
+    for (std::size_t k = 0; k < counts_.size(); ++k) {
+        if (counts_[k] == 0) continue;
+        const std::vector<W>* end = arc_worth.empty() || arc_worth[items_.size() + k].empty() ? nullptr : &arc_worth[items_.size() + k];
+        for (std::uint64_t load = least_load(k); load <= top_load(k); ++load) {
+            if (knapsack.reached(load)) richest[k] = std::max(richest[k], knapsack.best(load) + (end ? (*end)[load] : W{}));
+        }
+    }
+    return richest;
+}
+
 PatternMaster::Priced PatternMaster::price(std::size_t per_kind, std::size_t most) {
     const std::size_t types = items_.size();
     const auto duals = model_.duals();
-    // At an optimum no item's dual passes the cost of leaving a piece uncut; before one, capped there.
-    std::vector<double> worths(types);
+    const std::vector<double> worths(duals.begin(), duals.begin() + static_cast<std::ptrdiff_t>(types));
     Priced priced;
-    for (std::size_t i = 0; i < types; ++i) {
-        worths[i] = std::min(duals[i], 1.0);
-        priced.shortfall += worths[i] * static_cast<double>(demand_[i]);
+    for (std::size_t i = 0; i < types; ++i) priced.shortfall += worths[i] * static_cast<double>(demand_[i]);
+    std::vector<std::vector<double>> arc_worth;
+    if (keep_arcs_) {
+        arc_worth.resize(types + counts_.size());
+        for (std::size_t r = 0; r < row_arcs_.size(); ++r) {
+            const double dual = duals[first_arc_row() + r];
+            if (dual == 0.0) continue;
+            const Arc& arc = row_arcs_[r];
+            if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(widest_ + 1, 0.0);
+            arc_worth[arc.type][arc.load] += dual;
+            const auto [lower, upper] = arc_bounds_[r];
+            const double bound = dual > 0.0 ? lower : upper;
+            if (!std::isinf(bound)) priced.shortfall += dual * bound;
+        }
     }
-    pricing_.fill({.weights = weights_, .worths = worths, .limit = demand_, .rooms = widest_, .loads = Loads::exact});
-    std::vector<std::tuple<double, std::size_t, std::uint64_t>> better;  // minus the gain, the kind, the load
+    pricing_.fill({.weights = weights_, .worths = worths, .limit = demand_, .rooms = widest_, .loads = Loads::exact,
+                   .order = keep_arcs_ ? &order_ : nullptr, .arc_worth = keep_arcs_ ? &arc_worth : nullptr});
+    using Candidate = std::tuple<double, std::size_t, std::uint64_t>;  // minus the gain, the kind, the load
+    std::vector<Candidate> better;
+    const std::size_t keep = std::min(per_kind, most);
     for (std::size_t k = 0; k < counts_.size(); ++k) {
         if (counts_[k] == 0) continue;
-        const std::uint64_t top = capacities_[k] / unit_;
+        const std::vector<double>* end = arc_worth.empty() || arc_worth[types + k].empty() ? nullptr : &arc_worth[types + k];
         double richest = 0.0;
-        std::vector<std::tuple<double, std::size_t, std::uint64_t>> of_kind;
-        for (std::uint64_t load = least_load(k); load <= top; ++load) {
+        std::vector<Candidate> of_kind;  // the best so far, best first
+        for (std::uint64_t load = least_load(k); load <= top_load(k); ++load) {
             if (!pricing_.reached(load)) continue;
-            richest = std::max(richest, pricing_.best(load));
+            const double worth = pricing_.best(load) + (end ? (*end)[load] : 0.0);
+            richest = std::max(richest, worth);
             // A pattern lowers the master when its worth passes minus the dual of its kind's count.
-            const double gain = pricing_.best(load) + duals[types + k];
-            if (gain > 1e-9) of_kind.emplace_back(-gain, k, load);
+            const Candidate candidate{-(worth + duals[types + k]), k, load};
+            if (load == 0 || -std::get<0>(candidate) <= 1e-9) continue;
+            if (of_kind.size() == keep && (keep == 0 || !(candidate < of_kind.back()))) continue;
+            if (of_kind.size() == keep) of_kind.pop_back();
+            of_kind.insert(std::ranges::upper_bound(of_kind, candidate), candidate);
         }
         priced.shortfall -= static_cast<double>(counts_[k]) * richest;
-        const std::size_t taken = std::min(of_kind.size(), per_kind);
-        std::ranges::partial_sort(of_kind, of_kind.begin() + static_cast<std::ptrdiff_t>(taken));
-        better.insert(better.end(), of_kind.begin(), of_kind.begin() + static_cast<std::ptrdiff_t>(taken));
+        better.insert(better.end(), of_kind.begin(), of_kind.end());
     }
     const std::size_t taken = std::min(better.size(), most);
     std::ranges::partial_sort(better, better.begin() + static_cast<std::ptrdiff_t>(taken));
-    // Columns go in kind by kind: the order CLP meets them in steers its choice among equal bases.
-    std::stable_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken),
-                     [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
     for (std::size_t c = 0; c < taken; ++c) priced.better.emplace_back(std::get<1>(better[c]), std::get<2>(better[c]));
     return priced;
 }
@@ -129,25 +200,66 @@ bool PatternMaster::add(const Priced& priced) {
     return columns_.size() > before;
 }
 
-// The richest pattern of each kind at the prices comes from a knapsack over whole numbers, over
-// the loads that waste at most the slack.
-std::optional<Refutation> PatternMaster::refute() const {
+Prices PatternMaster::prices() const {
+    return prices_of(model_.duals().data(), items_.size());
+}
+
+// What the demands are worth at whole-number prices, with what the arc bounds promise: an arc's
+// dual counts only where its sign leans on a bound the solves have on that arc (a least flow for
+// a positive dual, a most for a negative one), and then as its price times that bound. Against it,
+// each kind's count times its richest pattern in its window, by a knapsack over whole numbers.
+bool PatternMaster::refuted() const {
+    const std::size_t types = items_.size();
+    const auto duals = model_.duals();
+    const Prices prices = this->prices();
+    Worth promise = promised(prices, demand_);
+    std::vector<std::vector<std::int64_t>> arc_worth;
+    if (keep_arcs_) {
+        arc_worth.resize(types + counts_.size());
+        for (std::size_t r = 0; r < row_arcs_.size(); ++r) {
+            const double dual = duals[first_arc_row() + r];
+            const auto [lower, upper] = arc_bounds_[r];
+            const double bound = dual > 0.0 ? lower : upper;
+            if (dual == 0.0 || std::isinf(bound)) continue;
+            const Arc& arc = row_arcs_[r];
+            if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(widest_ + 1, 0);
+            arc_worth[arc.type][arc.load] += arc_price(dual);
+            promise += Worth{arc_price(dual)} * static_cast<Worth>(std::llround(bound));
+        }
+    }
+    LoadKnapsack<std::int64_t> exact;
+    exact.fill({.weights = weights_, .worths = prices, .limit = demand_, .rooms = widest_, .loads = Loads::exact,
+                .patterns = false, .order = keep_arcs_ ? &order_ : nullptr, .arc_worth = keep_arcs_ ? &arc_worth : nullptr});
+    const std::vector<std::int64_t> richest = this->richest(exact, arc_worth);
+    std::vector<KindWorth> holds;
+    for (std::size_t k = 0; k < counts_.size(); ++k) {
+        if (counts_[k] > 0) holds.push_back({counts_[k], richest[k]});
+    }
+    return refutes(promise, holds);
+}
+
+std::optional<Refutation> PatternMaster::refutation() const {
+    if (!row_arcs_.empty()) return std::nullopt;
     Refutation refutation{prices(), std::vector<std::optional<std::int64_t>>(counts_.size()), slack_};
     const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights_, refutation.prices, demand_, widest_);
     for (std::size_t k = 0; k < counts_.size(); ++k) {
-        if (counts_[k] > 0) refutation.richest[k] = richest_within(by_load, least_load(k), capacities_[k] / unit_);
+        if (counts_[k] > 0) refutation.richest[k] = richest_within(by_load, least_load(k), top_load(k));
     }
     if (!refutes(refutation, counts_, demand_, slack_)) return std::nullopt;
     return refutation;
 }
 
-Prices PatternMaster::prices() const {
-    return prices_of(model_.duals().data(), items_.size());
+std::vector<double> PatternMaster::values() const {
+    const auto solution = model_.values();
+    std::vector<double> values;
+    values.reserve(columns_.size());
+    for (const std::size_t column : model_columns_) values.push_back(solution[column]);
+    return values;
 }
 
 std::vector<std::pair<std::size_t, double>> PatternMaster::uses() const {
     std::vector<std::pair<std::size_t, double>> used;
-    const auto values = this->values();
+    const std::vector<double> values = this->values();
     for (std::size_t p = 0; p < columns_.size(); ++p) {
         if (values[p] > 1e-9) used.emplace_back(p, values[p]);
     }

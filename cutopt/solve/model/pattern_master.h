@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "../arcs.h"
 #include "../bounds/refutation.h"
 #include "../deadline.h"
 #include "../items.h"
@@ -14,6 +17,13 @@
 #include "load_knapsack.h"
 
 namespace cutopt {
+
+// A bound on the flow of one arc, from a branch: a least or a most.
+struct ArcBound {
+    Arc arc;
+    double lower = -std::numeric_limits<double>::infinity();
+    double upper = std::numeric_limits<double>::infinity();
+};
 
 // The linear relaxation of "cut exactly these demands from at most counts[k] stock lengths of
 // every kind k": the least number of pieces left uncut over fractional plans. A plan within the
@@ -23,8 +33,14 @@ namespace cutopt {
 // being those that waste at most the slack; a refutation rests on whole-number prices the code
 // checks itself (bounds/refutation.h), never on CLP's status.
 //
-// Rows: one per item type, cut exactly; one per kind, at most its count. Columns: one per item
-// type for its pieces left uncut, at a cost of 1 each, then the patterns, free.
+// Rows: one per item type, cut exactly; one per kind, at most its count; with arcs kept, one per
+// arc a branch has bounded. Columns: one per item type for its pieces left uncut and one per arc
+// row for flow it lacks, at a cost of 1 each, so that every solve has a solution and duals; and
+// the patterns, free.
+//
+// With arcs kept, each pattern is also read as a path of loads (arcs.h) that ends in an arc of
+// its kind from the load it ends at, and a bound on an arc's flow is a row the knapsack still
+// prices, with the arc's dual added to the arc.
 class PatternMaster {
 public:
     struct Column {
@@ -32,14 +48,17 @@ public:
         std::vector<Piece> pieces;
         std::uint64_t load = 0;  // in the items' sizes
     };
+    enum class Arcs { none, kept };
 
-    PatternMaster(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities);
+    PatternMaster(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities, Arcs arcs = Arcs::none);
 
     // Whether a table over every kind's loads, in units of the sizes' common divisor, fits in
     // memory; pricing needs one.
     bool priceable() const;
     // The cells of the pricing table: the work of one round of pricing.
     double pricing_work() const;
+    // The common divisor of the sizes of the items wanted, the unit of every load below.
+    std::uint64_t unit() const { return unit_; }
 
     // Adds the pattern as a column unless it is one already or does not fit its kind: whether it
     // did.
@@ -50,13 +69,17 @@ public:
     bool set(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts);
     std::uint64_t slack() const { return slack_; }
 
+    // With arcs kept: these bounds on arc flows, and no other, hold in the solves that follow.
+    void bound_arcs(std::span<const ArcBound> bounds);
+
     // Whether CLP reached an optimum before the deadline.
     bool solve(const Deadline& deadline);
+    // Pieces left uncut and arc flow lacking, in the last solve.
     double uncut() const { return model_.objective(); }
 
     // The patterns of the last solve's duals that lower the master most: at most `per_kind` of
     // each kind and `most` in all, each the richest of its load within its kind's window. And the
-    // pieces the duals say stay uncut at the least (above 0 suggests a refutation).
+    // sum of the refutation in floating point (above 0 suggests one).
     struct Priced {
         std::vector<std::pair<std::size_t, std::uint64_t>> better;  // kind, load in units
         double shortfall = 0.0;
@@ -65,8 +88,12 @@ public:
     // Adds the patterns priced: false when every one is a column already.
     bool add(const Priced& priced);
 
-    // The last solve's duals as prices, checked in whole numbers over every kind's window.
-    std::optional<Refutation> refute() const;
+    // Whether the last solve's duals, as whole-number prices, refute the demands and counts (and
+    // the arc bounds they lean on). Read them before adding columns.
+    bool refuted() const;
+    // The same as prices that refute any other demands and counts of no more slack, for the cost
+    // of a sum; only without arc rows, whose bounds the prices would lean on.
+    std::optional<Refutation> refutation() const;
 
     // For pricing from a list of patterns instead: the last solve's duals (one per item type, then
     // one per kind), and the items' as whole-number prices.
@@ -75,21 +102,38 @@ public:
 
     std::size_t patterns() const { return columns_.size(); }
     const Column& column(std::size_t pattern) const { return columns_[pattern]; }
-    // The patterns of the last solve's plan with their values above 0.
+    // With arcs kept: the pattern's path, its end arc last.
+    const std::vector<Arc>& arcs(std::size_t pattern) const { return arcs_[pattern]; }
+    // The value of every pattern in the last solve, and those above 0.
+    std::vector<double> values() const;
     std::vector<std::pair<std::size_t, double>> uses() const;
-    std::span<const double> values() const { return model_.values().subspan(items_.size()); }
 
 private:
     std::uint64_t least_load(std::size_t kind) const;  // in units: the fullest waste the slack allows
+    std::uint64_t top_load(std::size_t kind) const { return capacities_[kind] / unit_; }
+    bool usable(const Column& column) const;
+    std::size_t arc_row(const Arc& arc);
+    std::size_t first_arc_row() const { return items_.size() + capacities_.size(); }
+    // The richest pattern of each kind within its window at these worths, with its end arc's worth,
+    // from a knapsack filled for them: never below 0.
+    template <typename W>
+    std::vector<W> richest(const LoadKnapsack<W>& knapsack, const std::vector<std::vector<W>>& arc_worth) const;
 
     std::vector<ItemType> items_;
     std::vector<std::uint64_t> capacities_;  // in the items' sizes
     std::uint64_t unit_ = 1;                 // the sizes' common divisor
     std::vector<std::uint64_t> weights_;     // sizes in units
     std::uint64_t widest_ = 0;               // the longest capacity in units
+    bool keep_arcs_ = false;
+    std::vector<std::size_t> order_;         // of the paths, with arcs kept
     LinearProgram model_;
     std::vector<Column> columns_;
+    std::vector<std::size_t> model_columns_;  // of each pattern
+    std::vector<std::vector<Arc>> arcs_;      // of each pattern, with arcs kept
     std::set<std::pair<std::size_t, std::vector<std::uint64_t>>> known_;  // kind, then types and copies in turn
+    std::map<Arc, std::size_t> arc_rows_;                // an arc's row
+    std::vector<Arc> row_arcs_;                          // by arc row, from the first
+    std::vector<std::pair<double, double>> arc_bounds_;  // by arc row, in the solves to come
     std::vector<std::uint64_t> demand_, counts_;
     std::uint64_t slack_ = 0;
     LoadKnapsack<double> pricing_;
