@@ -28,13 +28,6 @@ constexpr std::size_t deepest = 5'000;
 constexpr double most_cells = 4e6;
 constexpr double most_work = 3e7;
 
-// The job in units of the common divisor of its sizes, so that the tables stay small: what the
-// search reads its plan in.
-struct ArcJob {
-    std::vector<std::uint64_t> sizes, demand;
-    std::vector<std::uint64_t> capacities, counts;  // of every kind
-};
-
 struct Relaxed {
     enum class Kind { refuted, packable, stopped } kind = Kind::stopped;
     std::vector<double> values;  // of every pattern, when packable
@@ -43,7 +36,10 @@ struct Relaxed {
 
 class ArcSearch {
 public:
-    ArcSearch(const ArcJob& job, PatternMaster& master, const Deadline& deadline) : job_(job), deadline_(deadline), master_(master) {}
+    // `counts` of the master's kinds; loads in the master's units.
+    ArcSearch(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts, PatternMaster& master,
+              const Deadline& deadline)
+        : demand_(demand), counts_(counts), deadline_(deadline), master_(master) {}
 
     enum class Result { found, none, stopped };
     Result node(std::vector<ArcBound>& bounds);
@@ -54,7 +50,8 @@ private:
     std::map<Arc, double> flows(const std::vector<double>& values) const;
     bool decompose(const std::map<Arc, double>& flows);
 
-    const ArcJob& job_;
+    const std::vector<std::uint64_t>& demand_;
+    const std::vector<std::uint64_t>& counts_;
     const Deadline& deadline_;
     PatternMaster& master_;
     std::vector<Cut> plan_;
@@ -90,7 +87,7 @@ std::map<Arc, double> ArcSearch::flows(const std::vector<double>& values) const 
 // left, to a load where a kind's end arc has flow left. At every load the flow in is the flow on
 // and the flow ending, so every path finds its way.
 bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
-    const std::size_t types = job_.sizes.size();
+    const std::size_t types = demand_.size();
     std::map<std::uint64_t, std::vector<std::pair<std::size_t, std::uint64_t>>> on, ending;  // type or kind, flow left
     std::uint64_t paths = 0;
     for (const auto& [arc, value] : flow) {
@@ -109,7 +106,7 @@ bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
         --left->second;
         return left->first;
     };
-    std::vector<std::uint64_t> cut(types, 0), used(job_.capacities.size(), 0);
+    std::vector<std::uint64_t> cut(types, 0), used(counts_.size(), 0);
     for (std::uint64_t path = 0; path < paths; ++path) {
         std::vector<std::uint64_t> copies(types, 0);
         std::uint64_t load = 0;
@@ -118,9 +115,9 @@ bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
             const auto type = take(on[load]);
             if (!type) return false;
             ++copies[*type];
-            load += job_.sizes[*type];
+            load += master_.weights()[*type];
         }
-        if (load > job_.capacities[*kind] || ++used[*kind] > job_.counts[*kind]) return false;
+        if (load > master_.top_load(*kind) || ++used[*kind] > counts_[*kind]) return false;
         Cut one{*kind, {}, 1};
         for (std::size_t i = 0; i < types; ++i) {
             if (copies[i] > 0) one.pieces.push_back({i, copies[i]});
@@ -128,7 +125,7 @@ bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
         }
         plan_.push_back(std::move(one));
     }
-    return cut == job_.demand;
+    return cut == demand_;
 }
 
 ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
@@ -161,37 +158,15 @@ ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
     return result;
 }
 
-// The job scaled down by the common divisor of its sizes (a capacity rounded down to it holds
-// the same patterns), with the kinds of no stock left out (`kept` maps back). Nothing when it
-// cannot be decided here.
-std::optional<ArcJob> scaled(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
-                             std::vector<std::size_t>& kept) {
-    std::uint64_t unit = 0;
-    for (const ItemType& item : items) {
-        if (item.count == 0) continue;
-        if (item.size == 0) return std::nullopt;
-        unit = std::gcd(unit, item.size);
-    }
-    if (unit == 0) return std::nullopt;
-    ArcJob job;
-    std::uint64_t widest = 0;
-    for (std::size_t k = 0; k < stock.size(); ++k) {
-        if (stock[k].count == 0) continue;
-        kept.push_back(k);
-        job.capacities.push_back(stock[k].capacity / unit);
-        job.counts.push_back(stock[k].count);
-        widest = std::max(widest, job.capacities.back());
-    }
+// Whether the knapsack's table of item types by loads stays small enough to fill at every node.
+bool decidable(const PatternMaster& master, const std::vector<std::uint64_t>& demand) {
+    const std::uint64_t widest = master.widest();
     double work = 0.0;
-    for (const ItemType& item : items) {
-        job.sizes.push_back(item.size / unit);
-        job.demand.push_back(item.count);
-        if (job.sizes.back() > 0) {
-            work += static_cast<double>(widest + 1) * static_cast<double>(std::min(item.count, widest / job.sizes.back()));
-        }
+    for (std::size_t i = 0; i < demand.size(); ++i) {
+        const std::uint64_t weight = master.weights()[i];
+        if (weight > 0) work += static_cast<double>(widest + 1) * static_cast<double>(std::min(demand[i], widest / weight));
     }
-    if (static_cast<double>(items.size()) * static_cast<double>(widest + 1) > most_cells || work > most_work) return std::nullopt;
-    return job;
+    return master.pricing_work() <= most_cells && work <= most_work;
 }
 
 }  // namespace
@@ -202,17 +177,28 @@ ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector
     for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
     for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
     if (need > room) return {{}, true};  // not even the items' length fits
+    // Nothing to cut, or a piece of no length, is not for this search to decide.
+    if (std::ranges::none_of(items, [](const ItemType& item) { return item.count > 0; }) ||
+        std::ranges::any_of(items, [](const ItemType& item) { return item.count > 0 && item.size == 0; })) {
+        return {};
+    }
+    // The kinds of no stock are left out; `kept` maps back.
     std::vector<std::size_t> kept;
-    const auto job = scaled(items, stock, kept);
-    if (!job) return {};
-    std::vector<std::uint64_t> capacities;
-    for (const std::size_t k : kept) capacities.push_back(stock[k].capacity);
+    std::vector<std::uint64_t> capacities, counts;
+    for (std::size_t k = 0; k < stock.size(); ++k) {
+        if (stock[k].count == 0) continue;
+        kept.push_back(k);
+        capacities.push_back(stock[k].capacity);
+        counts.push_back(stock[k].count);
+    }
+    const std::vector<std::uint64_t> demand = demands(items);
     PatternMaster master(items, capacities, PatternMaster::Arcs::kept);
-    master.set(job->demand, job->counts);
+    if (!decidable(master, demand)) return {};
+    master.set(demand, counts);
     for (const auto& pattern : start) {
         for (std::size_t k = 0; k < capacities.size(); ++k) master.add(k, pattern);
     }
-    ArcSearch search(*job, master, deadline);
+    ArcSearch search(demand, counts, master, deadline);
     std::vector<ArcBound> bounds;
     switch (search.node(bounds)) {
         case ArcSearch::Result::found: {

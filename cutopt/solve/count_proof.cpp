@@ -198,13 +198,13 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         costs.push_back(b == no_budget ? 0 : costing[b]->kind_cost[k]);
     }
     // The vectors to decide are listed first: past `most_decided` of them the proof is not tried.
-    std::vector<std::vector<std::uint64_t>> to_decide;
+    std::vector<std::pair<std::vector<std::uint64_t>, std::uint64_t>> to_decide;  // and the slack of each
     const bool listed = CountVectors(limits, budget_of, costs, budgets).each([&](const std::vector<std::uint64_t>& counts) {
         std::uint64_t room = 0;
         for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         if (room < total) return true;  // not even the pieces' length fits
         if (refuted_before.count(counts) > 0) return true;
-        to_decide.push_back(counts);
+        to_decide.emplace_back(counts, room - total);
         return to_decide.size() <= std::min(most_vectors, most_decided);
     });
     if (to_decide.size() > most_decided) return {};
@@ -212,16 +212,14 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
     if (!lp.priceable()) return {};
     CountProof proof;
     // A vector left undecided spoils the proof, but the others may still hold a better plan: each
-    // gets a share of the time left, and the listing goes on to the end.
+    // gets a share of the time left, until one gives a plan.
     bool undecided = to_decide.size() > most_vectors;
     to_decide.resize(std::min(to_decide.size(), most_vectors));
-    for (const std::vector<std::uint64_t>& counts : to_decide) {
+    for (const auto& [counts, slack] : to_decide) {
         if (deadline.passed()) {
             undecided = true;
             break;
         }
-        std::uint64_t room = 0;
-        for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
         if (verdict == CountsLp::Verdict::refuted) {
             refuted_before.insert(counts);
@@ -233,7 +231,7 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         }
         const Deadline turn(share_per_vector * deadline.seconds_left());
         bool refuted = false;
-        proof.cheaper = decide(items, capacities, counts, room - total, lp, turn, refuted);
+        proof.cheaper = decide(items, capacities, counts, slack, lp, turn, refuted);
         if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
         undecided = undecided || !refuted;
         if (refuted) refuted_before.insert(counts);

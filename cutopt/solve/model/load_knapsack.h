@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -85,17 +84,7 @@ public:
 
     W best(std::uint64_t load) const { return best_[load]; }
     bool reached(std::uint64_t load) const { return best_[load] != unreached; }
-    const std::vector<W>& by_load() const { return best_; }
     std::vector<W> release() { return std::move(best_); }
-
-    // The reached load from `low` to `high` of the greatest worth, the first of equals.
-    std::optional<std::uint64_t> best_load_within(std::uint64_t low, std::uint64_t high) const {
-        std::optional<std::uint64_t> best;
-        for (std::uint64_t load = low; load <= high && load < best_.size(); ++load) {
-            if (reached(load) && (!best || best_[load] > best_[*best])) best = load;
-        }
-        return best;
-    }
 
     // The pattern the table holds for this load, by item. A chunk's bits are only set at loads
     // it fits, so the walk back from any load stays within the table.

@@ -57,8 +57,11 @@ public:
     bool priceable() const;
     // The cells of the pricing table: the work of one round of pricing.
     double pricing_work() const;
-    // The common divisor of the sizes of the items wanted, the unit of every load below.
-    std::uint64_t unit() const { return unit_; }
+    // Loads are in units of the common divisor of the sizes of the items wanted: the sizes, and
+    // the most each kind and the longest kind hold, in those units.
+    const std::vector<std::uint64_t>& weights() const { return weights_; }
+    std::uint64_t top_load(std::size_t kind) const { return capacities_[kind] / unit_; }
+    std::uint64_t widest() const { return widest_; }
 
     // Adds the pattern as a column unless it is one already or does not fit its kind: whether it
     // did.
@@ -67,7 +70,6 @@ public:
     // The demands and counts of the solves that follow; false when the counts cannot hold the
     // pieces at all. Patterns that waste more than the slack or cut more than is wanted sit out.
     bool set(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts);
-    std::uint64_t slack() const { return slack_; }
 
     // With arcs kept: these bounds on arc flows, and no other, hold in the solves that follow.
     void bound_arcs(std::span<const ArcBound> bounds);
@@ -110,7 +112,6 @@ public:
 
 private:
     std::uint64_t least_load(std::size_t kind) const;  // in units: the fullest waste the slack allows
-    std::uint64_t top_load(std::size_t kind) const { return capacities_[kind] / unit_; }
     bool usable(const Column& column) const;
     std::size_t arc_row(const Arc& arc);
     std::size_t first_arc_row() const { return items_.size() + capacities_.size(); }
