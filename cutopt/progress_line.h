@@ -6,7 +6,7 @@
 #include <ostream>
 #include <thread>
 
-#include "solve/progress.h"
+#include "solve/problem/progress.h"
 
 namespace cutopt {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "../solve/bin_packing.h"
-#include "../solve/deadline.h"
+#include "../solve/problem/deadline.h"
 #include "offcuts.h"
 #include "piece_names.h"
 #include "../job/material_job.h"

@@ -2,7 +2,7 @@
 
 #include "../job/job.h"
 #include "plan.h"
-#include "../solve/progress.h"
+#include "../solve/problem/progress.h"
 
 namespace cutopt {
 

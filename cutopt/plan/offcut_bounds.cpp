@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "../solve/exact_total.h"
+#include "../solve/bounds/exact_total.h"
 #include "offcuts.h"
 
 namespace cutopt {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../job/job.h"
-#include "../solve/deadline.h"
+#include "../solve/problem/deadline.h"
 #include "plan.h"
 
 namespace cutopt {

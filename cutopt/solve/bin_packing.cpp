@@ -5,14 +5,14 @@
 #include <numeric>
 #include <random>
 
-#include "arc_branching.h"
+#include "search/arc_branching.h"
 #include "bounds/martello_toth.h"
-#include "completion_search.h"
-#include "greedy.h"
-#include "master_lp.h"
-#include "restricted_ip.h"
-#include "tight_patterns.h"
-#include "tight_search.h"
+#include "search/completion_search.h"
+#include "start/greedy.h"
+#include "model/master_lp.h"
+#include "model/restricted_ip.h"
+#include "pricing/tight_patterns.h"
+#include "search/tight_search.h"
 
 namespace cutopt {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cut.h"
-#include "items.h"
-#include "progress.h"
+#include "problem/cut.h"
+#include "problem/items.h"
+#include "problem/progress.h"
 
 namespace cutopt {
 

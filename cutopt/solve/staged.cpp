@@ -6,12 +6,12 @@
 #include <optional>
 #include <set>
 
-#include "greedy.h"
-#include "leftovers.h"
-#include "count_proof.h"
-#include "restricted_ip.h"
-#include "stock_lp.h"
-#include "stock_ip.h"
+#include "start/greedy.h"
+#include "start/leftovers.h"
+#include "search/count_proof.h"
+#include "model/restricted_ip.h"
+#include "model/stock_lp.h"
+#include "model/stock_ip.h"
 
 namespace cutopt {
 
@@ -255,23 +255,6 @@ void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
 }
 
 }  // namespace
-
-std::uint64_t gcd_of_costs(const Stage& stage) {
-    std::uint64_t g = 0;
-    for (const auto c : stage.kind_cost) g = std::gcd(g, c);
-    for (const auto c : stage.item_cost) g = std::gcd(g, c);
-    return g == 0 ? 1 : g;
-}
-
-std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
-    std::uint64_t value = 0;
-    for (const Cut& cut : cuts) {
-        std::uint64_t one = stage.kind_cost[cut.stock];
-        for (const Piece& piece : cut.pieces) one += stage.item_cost[piece.type] * piece.copies;
-        value += one * cut.times;
-    }
-    return value;
-}
 
 StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
     StagedPlan plan;

@@ -12,7 +12,7 @@
 
 #include "fewest_bins.h"
 #include "small_jobs.h"
-#include "solve/arc_branching.h"
+#include "solve/search/arc_branching.h"
 
 namespace {
 

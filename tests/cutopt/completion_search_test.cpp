@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "solve/completion_search.h"
+#include "solve/search/completion_search.h"
 #include "fewest_bins.h"
 #include "small_jobs.h"
-#include "solve/tight_patterns.h"
-#include "solve/tight_search.h"
+#include "solve/pricing/tight_patterns.h"
+#include "solve/search/tight_search.h"
 
 namespace {
 

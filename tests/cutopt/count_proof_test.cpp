@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "solve/count_proof.h"
+#include "solve/search/count_proof.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <random>
 
-#include "solve/exact_total.h"
-#include "solve/items.h"
+#include "solve/bounds/exact_total.h"
+#include "solve/problem/items.h"
 
 namespace {
 

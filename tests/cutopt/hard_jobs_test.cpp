@@ -12,7 +12,7 @@
 #include "fewest_bins.h"
 #include "small_jobs.h"
 #include "solve/bin_packing.h"
-#include "solve/master_lp.h"
+#include "solve/model/master_lp.h"
 
 namespace {
 

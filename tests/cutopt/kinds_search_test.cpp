@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "solve/counts_lp.h"
-#include "solve/kinds_search.h"
+#include "solve/search/counts_lp.h"
+#include "solve/search/kinds_search.h"
 #include "small_jobs.h"
 
 namespace {

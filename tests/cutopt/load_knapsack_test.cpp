@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "solve/arcs.h"
-#include "solve/model/load_knapsack.h"
+#include "solve/pricing/arcs.h"
+#include "solve/pricing/load_knapsack.h"
 
 namespace {
 

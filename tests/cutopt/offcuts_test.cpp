@@ -6,7 +6,7 @@
 #include <random>
 
 #include "plan_check.h"
-#include "solve/deadline.h"
+#include "solve/problem/deadline.h"
 #include "plan/offcuts.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "solve/pattern_enumeration.h"
-#include "solve/model/load_knapsack.h"
+#include "solve/pricing/pattern_enumeration.h"
+#include "solve/pricing/load_knapsack.h"
 
 namespace {
 

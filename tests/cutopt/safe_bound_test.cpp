@@ -7,10 +7,10 @@
 #include <random>
 
 #include "fewest_bins.h"
-#include "solve/master_lp.h"
+#include "solve/model/master_lp.h"
 #include "solve/bounds/prices.h"
 #include "solve/bounds/refutation.h"
-#include "solve/stock_lp.h"
+#include "solve/model/stock_lp.h"
 
 namespace {
 

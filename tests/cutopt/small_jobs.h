@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "solve/bin_packing.h"
-#include "solve/master_lp.h"
+#include "solve/model/master_lp.h"
 
 namespace cutopt_test {
 

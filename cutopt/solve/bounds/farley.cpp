@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "../pattern_enumeration.h"
-#include "../model/load_knapsack.h"
+#include "../pricing/pattern_enumeration.h"
+#include "../pricing/load_knapsack.h"
 #include "prices.h"
 
 namespace cutopt {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../deadline.h"
+#include "../problem/deadline.h"
 
 namespace cutopt {
 

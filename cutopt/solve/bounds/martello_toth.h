@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../items.h"
+#include "../problem/items.h"
 
 namespace cutopt {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "../model/load_knapsack.h"
+#include "../pricing/load_knapsack.h"
 #include "prices.h"
 
 namespace cutopt {

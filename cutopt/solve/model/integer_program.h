@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "../deadline.h"
+#include "../problem/deadline.h"
 #include "sparse_vector.h"
 
 namespace cutopt {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "../deadline.h"
+#include "../problem/deadline.h"
 #include "sparse_vector.h"
 
 class ClpSimplex;

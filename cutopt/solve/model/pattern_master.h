@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "../arcs.h"
+#include "../pricing/arcs.h"
 #include "../bounds/refutation.h"
-#include "../deadline.h"
-#include "../items.h"
+#include "../problem/deadline.h"
+#include "../problem/items.h"
 #include "linear_program.h"
-#include "load_knapsack.h"
+#include "../pricing/load_knapsack.h"
 
 namespace cutopt {
 
@@ -38,7 +38,7 @@ struct ArcBound {
 // row for flow it lacks, at a cost of 1 each, so that every solve has a solution and duals; and
 // the patterns, free.
 //
-// With arcs kept, each pattern is also read as a path of loads (arcs.h) that ends in an arc of
+// With arcs kept, each pattern is also read as a path of loads (pricing/arcs.h) that ends in an arc of
 // its kind from the load it ends at, and a bound on an arc's flow is a row the knapsack still
 // prices, with the arc's dual added to the arc.
 class PatternMaster {

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "../cut.h"
+#include "../problem/cut.h"
 
 namespace cutopt {
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "../problem/items.h"
+#include "../problem/deadline.h"
+#include "../pricing/tight_patterns.h"
+
+namespace cutopt {
+
+struct CountsSearch {
+    std::vector<Cut> cuts;  // a plan that cuts every item exactly, or nothing
+    bool decided = false;   // with no plan: CBC proved there is none over these patterns
+};
+
+// Whether the cuts cut every item exactly and use at most counts[k] lengths of kind k: a plan
+// from CBC is checked so, not trusted.
+bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& counts,
+                  const std::vector<Cut>& cuts);
+
+// CBC on "cut every item exactly, with at most counts[k] lengths of kind k, each cut by one of
+// pools[k]". When the pools hold every pattern a plan within the counts could use, no plan over
+// them is no plan at all.
+CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline);
+
+// The same over a list of patterns, each a cut whose stock is its kind; with `stall_nodes`, the
+// search gives up after that many nodes without a plan.
+CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
+                        std::optional<int> stall_nodes = std::nullopt);
+
+}  // namespace cutopt

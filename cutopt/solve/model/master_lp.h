@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../problem/items.h"
+#include "../problem/deadline.h"
+#include "linear_program.h"
+#include "../pricing/load_knapsack.h"
+
+namespace cutopt {
+
+// The linear relaxation of "fewest patterns covering the demands", solved by column generation:
+// CLP solves the master over the patterns known so far, and a knapsack over the row duals
+// finds a pattern that lowers it, until none does. Its optimum bounds every plan from below.
+class MasterLp {
+public:
+    MasterLp(const std::vector<ItemType>& items, std::uint64_t capacity);
+    ~MasterLp();
+    MasterLp(const MasterLp&) = delete;
+    MasterLp& operator=(const MasterLp&) = delete;
+
+    // Whether column generation can price these items at this capacity: by a table over the
+    // loads, or by a search over few enough item types.
+    static bool priceable(std::size_t types, std::uint64_t capacity);
+
+    void add_pattern(std::vector<Piece> pattern);
+
+    struct Solution {
+        double value = -1.0;     // of the master over the patterns so far; negative if the deadline came
+        double bound = 0.0;      // below the relaxation's optimum, so below every plan's length count
+    };
+
+    // Solves for these demands, adding patterns until the bound and the value round up alike, or
+    // the value rounded up is at most `goal`: from there on, more patterns cannot change what the
+    // caller decides.
+    Solution solve(const std::vector<std::uint64_t>& demand, const Deadline& deadline, double goal);
+
+    // Farley's bound on whole lengths (bounds/farley.h) from the duals that gave the last solve its
+    // bound; 0 without duals.
+    std::uint64_t whole_bound(const std::vector<std::uint64_t>& demand, const Deadline& deadline = Deadline(10.0)) const;
+
+    const std::vector<std::vector<Piece>>& patterns() const { return patterns_; }
+    std::vector<double> values() const;
+
+private:
+    std::vector<std::uint64_t> sizes_;
+    std::uint64_t capacity_;
+    bool by_table_;  // the capacity is short enough for a knapsack table; else a search prices it
+    std::vector<std::vector<Piece>> patterns_;
+    LinearProgram model_;
+    LoadKnapsack<double> pricing_;
+    std::vector<double> duals_;  // that gave the last solve its bound
+};
+
+}  // namespace cutopt

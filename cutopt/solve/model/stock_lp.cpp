@@ -1,0 +1,213 @@
+#include "stock_lp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "../pricing/pattern_enumeration.h"
+
+namespace cutopt {
+
+namespace {
+
+// Pricing works over a table of items by capacity held in memory: past this many cells, neither.
+constexpr double largest_pricing_work = 1e8;
+
+}  // namespace
+
+StockLp::StockLp(const StagedProblem& problem) : problem_(problem), model_(problem.items.size()) {
+    const std::size_t n = problem.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto count = static_cast<double>(problem.items[i].count);
+        model_.set_row_bounds(i, problem.forced[i] ? count : 0.0, count);
+        unit_ = std::gcd(unit_, problem.items[i].size);
+        most_lengths_ += problem.items[i].count;
+    }
+    if (unit_ == 0) unit_ = 1;
+    for (const ItemType& item : problem.items) weights_.push_back(item.size / unit_);
+    kind_rows_.assign(problem.kinds.size(), 0);
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        if (!problem.kinds[k].available) continue;
+        kind_rows_[k] = model_.add_row({}, -LinearProgram::infinity, static_cast<double>(*problem.kinds[k].available));
+    }
+}
+
+StockLp::~StockLp() = default;
+
+PatternKey pattern_key(std::size_t kind, const std::vector<Piece>& pieces) {
+    std::vector<std::pair<std::size_t, std::uint64_t>> key;
+    for (const Piece& piece : pieces) key.emplace_back(piece.type, piece.copies);
+    std::ranges::sort(key);
+    return {kind, std::move(key)};
+}
+
+double pattern_cost(const Stage& stage, std::size_t kind, const std::vector<Piece>& pieces) {
+    double value = static_cast<double>(stage.kind_cost[kind]);
+    for (const Piece& piece : pieces) {
+        value += static_cast<double>(stage.item_cost[piece.type]) * static_cast<double>(piece.copies);
+    }
+    return value;
+}
+
+void StockLp::add_column(std::size_t kind, std::vector<Piece> pieces) {
+    std::vector<Column> one;
+    one.push_back({kind, std::move(pieces)});
+    add_columns(std::move(one));
+}
+
+// CLP grows its arrays on every call, so columns go in together.
+void StockLp::add_columns(std::vector<Column> batch) {
+    std::vector<SparseVector> added;
+    const std::size_t first_held = model_.row_count() - held_.size();
+    for (Column& column : batch) {
+        if (!known_.insert(pattern_key(column.kind, column.pieces)).second) continue;
+        SparseVector entries = column_of(column.pieces);
+        if (problem_.kinds[column.kind].available) entries.add(kind_rows_[column.kind], 1.0);
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            entries.add(first_held + h, pattern_cost(problem_.stages[held_[h]], column.kind, column.pieces));
+        }
+        added.push_back(std::move(entries));
+        columns_.push_back(std::move(column));
+    }
+    if (!added.empty()) model_.add_columns(added, std::vector<double>(added.size(), 0.0));
+}
+
+void StockLp::hold(std::size_t stage, std::uint64_t value) {
+    const Stage& held = problem_.stages[stage];
+    SparseVector costs;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const double coefficient = pattern_cost(held, columns_[c].kind, columns_[c].pieces);
+        if (coefficient != 0.0) costs.add(c, coefficient);
+    }
+    const auto bound = static_cast<double>(value);
+    model_.add_row(costs, held.maximise ? bound : -LinearProgram::infinity, held.maximise ? LinearProgram::infinity : bound);
+    held_.push_back(stage);
+    held_values_.push_back(value);
+}
+
+StockLp::Prices StockLp::prices(std::size_t stage) const {
+    const Stage& current = problem_.stages[stage];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    const auto duals = model_.duals();
+    const std::size_t n = problem_.items.size();
+    const std::size_t first_held = model_.row_count() - held_.size();
+    Prices prices;
+    prices.duals.assign(duals.begin(), duals.end());
+    prices.lagrangian = model_.objective();
+    prices.values.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        prices.values[i] = duals[i] - sign * static_cast<double>(current.item_cost[i]);
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            prices.values[i] += duals[first_held + h] * static_cast<double>(problem_.stages[held_[h]].item_cost[i]);
+        }
+    }
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        double constant = sign * static_cast<double>(current.kind_cost[k]);
+        for (std::size_t h = 0; h < held_.size(); ++h) {
+            constant -= duals[first_held + h] * static_cast<double>(problem_.stages[held_[h]].kind_cost[k]);
+        }
+        if (problem_.kinds[k].available) constant -= duals[kind_rows_[k]];
+        prices.constants.push_back(constant);
+    }
+    return prices;
+}
+
+bool StockLp::tables_fit() const {
+    return std::ranges::all_of(problem_.kinds, [&](const KindOfStock& kind) {
+        const std::uint64_t width = kind.capacity / unit_;
+        return width <= largest_table && static_cast<double>(width) * static_cast<double>(weights_.size()) <= largest_pricing_work;
+    });
+}
+
+std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
+    const std::vector<std::uint64_t> limit = demands(problem_.items);
+    // Kinds differ only in capacity: one table over the longest answers for all of them.
+    const bool table = tables_fit();
+    if (!table && weights_.size() > most_types_searched) return std::nullopt;
+    std::uint64_t widest = 0;
+    for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
+    if (table) pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest});
+    bool added = false;
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const KindOfStock& kind = problem_.kinds[k];
+        double best = 0.0;
+        std::vector<Piece> pattern;
+        if (table) {
+            best = pricing_.best(kind.capacity / unit_);
+            pattern = pricing_.pattern(kind.capacity / unit_);
+        } else {
+            auto richest = richest_pattern<double>(weights_, prices.values, limit, kind.capacity / unit_, deadline);
+            if (!richest) return std::nullopt;
+            best = richest->worth;
+            pattern = std::move(richest->pieces);
+        }
+        const double reduced = prices.constants[k] - best;
+        prices.most_negative.push_back(std::min(0.0, reduced));
+        const double most = static_cast<double>(kind.available.value_or(most_lengths_));
+        prices.lagrangian += most * prices.most_negative.back();
+        if (reduced < -1e-9 * (1.0 + std::abs(prices.constants[k])) && !pattern.empty()) {
+            add_column(k, std::move(pattern));
+            added = true;
+        }
+    }
+    return added;
+}
+
+StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
+    const Stage& current = problem_.stages[stage];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    stage_ = stage;
+    best_.reset();
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        model_.set_cost(c, sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
+    }
+    Bound bound;
+    while (!deadline.passed()) {
+        if (!model_.solve(LinearProgram::Method::primal, deadline)) break;
+        Prices found = prices(stage);
+        const std::size_t before = columns_.size();
+        // Where a kind could not be priced, these duals bound nothing: the last bound stands.
+        const auto priced = price(found, deadline);
+        if (!priced) break;
+        const bool added = *priced;
+        if (!best_ || found.lagrangian > best_->lagrangian) {
+            bound = {true, sign * found.lagrangian, std::nullopt};
+            best_ = std::move(found);
+        }
+        for (std::size_t c = before; c < columns_.size(); ++c) {
+            model_.set_cost(c, sign * pattern_cost(current, columns_[c].kind, columns_[c].pieces));
+        }
+        if (!added) break;
+    }
+    if (bound.valid) bound.whole = whole_bound(*best_, stage, deadline);
+    return bound;
+}
+
+std::optional<std::vector<StockLp::Column>> StockLp::patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
+                                                                      std::size_t most, const Deadline& deadline) const {
+    if (!best_) return std::nullopt;
+    const Stage& current = problem_.stages[stage_];
+    const double sign = current.maximise ? -1.0 : 1.0;
+    // A plan better than the incumbent is better by a whole step of the stage's values; the
+    // margin only lets in more patterns than needed.
+    const double better = sign * static_cast<double>(incumbent) - static_cast<double>(granularity);
+    const double gap = better - best_->lagrangian + 1e-6 * (1.0 + std::abs(better));
+    std::vector<Column> found;
+    if (gap < 0.0) return found;
+    const std::vector<std::uint64_t> limit = demands(problem_.items);
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const double least = best_->constants[k] - best_->most_negative[k] - gap;
+        auto patterns = patterns_worth(weights_, best_->values, limit, problem_.kinds[k].capacity / unit_, least,
+                                       most - found.size(), deadline);
+        if (!patterns) return std::nullopt;
+        for (auto& pattern : *patterns) found.push_back({k, std::move(pattern)});
+    }
+    return found;
+}
+
+std::vector<double> StockLp::values() const {
+    const auto solution = model_.values();
+    return {solution.begin(), solution.end()};
+}
+
+}  // namespace cutopt

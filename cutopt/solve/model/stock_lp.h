@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "../problem/deadline.h"
+#include "linear_program.h"
+#include "../pricing/load_knapsack.h"
+#include "../problem/stages.h"
+
+namespace cutopt {
+
+// A pattern as a key that two equal patterns share, whatever the order of their pieces.
+using PatternKey = std::pair<std::size_t, std::vector<std::pair<std::size_t, std::uint64_t>>>;
+PatternKey pattern_key(std::size_t kind, const std::vector<Piece>& pieces);
+
+// What one stock length of the kind cut into these pieces costs on the stage.
+double pattern_cost(const Stage& stage, std::size_t kind, const std::vector<Piece>& pieces);
+
+// The linear relaxation of a staged problem over patterns of every kind, solved by column
+// generation: CLP solves the master over the patterns known so far, and one knapsack per kind
+// prices new ones from the duals. Rows: one per item (its count, all of it when forced), one per
+// counted kind (at most its count), and one per stage held at its value.
+class StockLp {
+public:
+    struct Column {
+        std::size_t kind = 0;
+        std::vector<Piece> pieces;
+    };
+    struct Bound {
+        bool valid = false;  // every kind was priced: no plan does better than `value`
+        double value = 0.0;
+        // The same bound worked out again in whole numbers from the duals, so that no rounding
+        // can make it claim too much; nothing where the sums would not fit.
+        std::optional<std::uint64_t> whole;
+    };
+
+    explicit StockLp(const StagedProblem& problem);
+    ~StockLp();
+    StockLp(const StockLp&) = delete;
+    StockLp& operator=(const StockLp&) = delete;
+
+    // Adds the pattern, unless it is a column already.
+    void add_column(std::size_t kind, std::vector<Piece> pieces);
+    void add_columns(std::vector<Column> columns);
+
+    // Optimises the stage over the patterns, adding patterns while any lowers it. The bound is
+    // Lagrangian: the master's value plus, for every kind, its most negative reduced cost times
+    // the most lengths of it a plan can use, so it holds even when pricing stops early.
+    Bound solve(std::size_t stage, const Deadline& deadline);
+
+    // Every pattern that a plan better than `incumbent` on the stage last solved can use, by the
+    // prices of its bound: those whose reduced cost, less their kind's most negative one, is
+    // within the gap between the two. Nothing when there are more than `most` of them.
+    std::optional<std::vector<Column>> patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
+                                                       std::size_t most, const Deadline& deadline) const;
+
+    // Holds the stage at this value, or better, in every later solve.
+    void hold(std::size_t stage, std::uint64_t value);
+
+    const std::vector<Column>& columns() const { return columns_; }
+    std::vector<double> values() const;
+
+private:
+    // What the duals of a master make of the patterns: a pattern of kind k has the reduced cost
+    // constants[k] less the values of its items.
+    struct Prices {
+        std::vector<double> duals;  // of every row
+        std::vector<double> values;
+        std::vector<double> constants;
+        std::vector<double> most_negative;  // the least reduced cost of each kind, or 0
+        double lagrangian = 0.0;             // the bound they give, in the stage's minimised sense
+    };
+
+    // Whether the kinds are short enough for a table over their loads; past it, a search that
+    // needs none prices them.
+    bool tables_fit() const;
+    Prices prices(std::size_t stage) const;
+    std::optional<std::uint64_t> whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const;
+    std::optional<std::vector<Worth>> richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const;
+    // Adds the best pattern of each kind that lowers the master: whether one did, or nothing when
+    // the search without a table ran too long to price every kind.
+    std::optional<bool> price(Prices& prices, const Deadline& deadline);
+
+    const StagedProblem& problem_;
+    LinearProgram model_;
+    std::vector<Column> columns_;
+    std::set<PatternKey> known_;
+    std::vector<std::size_t> kind_rows_;  // the row of each counted kind
+    std::vector<std::size_t> held_;       // the stage of each held row
+    std::vector<std::uint64_t> held_values_;  // and its value
+    std::vector<std::uint64_t> weights_;  // item sizes in units of their common divisor
+    std::uint64_t unit_ = 0;
+    std::uint64_t most_lengths_ = 0;      // of an unlimited kind that a plan worth having uses
+    std::size_t stage_ = 0;               // last solved
+    std::optional<Prices> best_;          // of the last solve's bound
+    LoadKnapsack<double> pricing_;
+};
+
+}  // namespace cutopt

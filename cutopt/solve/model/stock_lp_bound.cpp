@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <cmath>
+
+#include "../pricing/pattern_enumeration.h"
+#include "stock_lp.h"
+
+namespace cutopt {
+
+namespace {
+
+// Duals become whole multiples of 2^-20; larger ones than this are cut, which any Lagrangian
+// bound allows.
+constexpr double scale = 1048576.0;
+constexpr double largest_dual = 1e9;
+
+// Sums and products that report when they leave 128 bits, so that no bound wraps around.
+struct Checked {
+    Worth value = 0;
+    bool overflowed = false;
+
+    static Checked product(Worth a, Worth b) {
+        Checked out;
+        out.overflowed = __builtin_mul_overflow(a, b, &out.value);
+        return out;
+    }
+    void add(const Checked& term) {
+        overflowed = overflowed || term.overflowed || __builtin_add_overflow(value, term.value, &value);
+    }
+    void add(Worth term) { add(Checked{term, false}); }
+};
+
+// A dual in whole units, 0 where its sign would lean on a bound its row does not have.
+Worth whole_dual(double dual, bool has_lower, bool has_upper) {
+    if (!std::isfinite(dual) || (dual > 0.0 && !has_lower) || (dual < 0.0 && !has_upper)) return 0;
+    return static_cast<Worth>(std::llround(std::clamp(dual, -largest_dual, largest_dual) * scale));
+}
+
+}  // namespace
+
+// The richest pattern of every kind at whole-number values, exactly: one table over the loads of
+// the longest kind where it fits, else a search that needs none; nothing when that runs too long.
+std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const {
+    std::vector<Worth> out;
+    if (!tables_fit()) {
+        if (weights_.size() > most_types_searched) return std::nullopt;
+        for (const KindOfStock& kind : problem_.kinds) {
+            const auto richest = richest_pattern<Worth>(weights_, values, demands(problem_.items), kind.capacity / unit_, deadline);
+            if (!richest) return std::nullopt;
+            out.push_back(richest->worth);
+        }
+        return out;
+    }
+    std::uint64_t widest = 0;
+    for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
+    std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest);
+    for (std::size_t load = 1; load < richest.size(); ++load) richest[load] = std::max(richest[load], richest[load - 1]);
+    for (const KindOfStock& kind : problem_.kinds) out.push_back(richest[kind.capacity / unit_]);
+    return out;
+}
+
+// The Lagrangian bound of the duals, in whole numbers: every row's dual times the bound of its
+// row it leans on, plus, for every kind, the most lengths of it a plan can use times the most
+// negative reduced cost of its patterns, the richest found by a knapsack over whole numbers.
+// Any duals give a bound so, in the stage's minimised sense; it is then turned to the stage's.
+std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const {
+    const Stage& current = problem_.stages[stage];
+    const Worth sign = current.maximise ? -1 : 1, unit_scale = static_cast<Worth>(scale);
+    const std::size_t n = problem_.items.size(), first_held = prices.duals.size() - held_.size();
+    Checked total;
+    std::vector<Worth> held(held_.size());
+    for (std::size_t h = 0; h < held_.size(); ++h) {
+        const bool at_least = problem_.stages[held_[h]].maximise;
+        held[h] = whole_dual(prices.duals[first_held + h], at_least, !at_least);
+        total.add(Checked::product(held[h], held_values_[h]));
+    }
+    std::vector<Worth> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ItemType& item = problem_.items[i];
+        const Worth dual = whole_dual(prices.duals[i], true, true);
+        total.add(Checked::product(dual, dual > 0 && !problem_.forced[i] ? 0 : item.count));
+        Checked value{dual, false};
+        value.add(Checked::product(-sign * unit_scale, current.item_cost[i]));
+        for (std::size_t h = 0; h < held_.size(); ++h) value.add(Checked::product(held[h], problem_.stages[held_[h]].item_cost[i]));
+        if (value.overflowed) return std::nullopt;
+        values[i] = value.value;
+    }
+    const auto richest = richest_by_kind(values, deadline);
+    if (!richest) return std::nullopt;
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const KindOfStock& kind = problem_.kinds[k];
+        Checked constant = Checked::product(sign * unit_scale, current.kind_cost[k]);
+        for (std::size_t h = 0; h < held_.size(); ++h) constant.add(Checked::product(-held[h], problem_.stages[held_[h]].kind_cost[k]));
+        if (kind.available) {
+            const Worth dual = whole_dual(prices.duals[kind_rows_[k]], false, true);
+            constant.add(-dual);
+            total.add(Checked::product(dual, *kind.available));
+        }
+        constant.add(-std::max(Worth{0}, (*richest)[k]));
+        if (constant.overflowed) return std::nullopt;
+        if (constant.value < 0) total.add(Checked::product(constant.value, kind.available.value_or(most_lengths_)));
+    }
+    if (total.overflowed) return std::nullopt;
+    // Worth units of the stage: at least total / scale when minimised, at most -total / scale
+    // when maximised.
+    if (!current.maximise) return total.value <= 0 ? 0 : static_cast<std::uint64_t>((total.value + unit_scale - 1) / unit_scale);
+    return total.value >= 0 ? 0 : static_cast<std::uint64_t>(-total.value / unit_scale);
+}
+
+}  // namespace cutopt

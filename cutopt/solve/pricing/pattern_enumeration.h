@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "../problem/cut.h"
+#include "../problem/deadline.h"
+#include "load_knapsack.h"
+
+namespace cutopt {
+
+// Every nonempty pattern within the capacity (at most limit[i] of item i) whose worth, the sum of
+// its items' values, is at least `least_worth`; nothing when there are more than `most` of them,
+// or the search runs too long. Given the duals of a relaxation, these are all the patterns a
+// plan better than a known one can use, so a search over them alone is a proof.
+std::optional<std::vector<std::vector<Piece>>> patterns_worth(const std::vector<std::uint64_t>& weights,
+                                                              const std::vector<double>& values,
+                                                              const std::vector<std::uint64_t>& limit,
+                                                              std::uint64_t capacity, double least_worth,
+                                                              std::size_t most, const Deadline& deadline);
+
+// The richest pattern within the capacity, at most limit[i] of item i, and its worth (0 and no
+// pieces when none is worth more than nothing): the same search as a branch and bound, needing no
+// table over the loads, so that stock of any length is priced. In `Worth` it is exact, for proofs;
+// in double, for pricing. Nothing when the search runs too long.
+template <typename Value>
+struct Richest {
+    Value worth = 0;
+    std::vector<Piece> pieces;
+};
+
+template <typename Value>
+std::optional<Richest<Value>> richest_pattern(const std::vector<std::uint64_t>& weights, const std::vector<Value>& values,
+                                              const std::vector<std::uint64_t>& limit, std::uint64_t capacity,
+                                              const Deadline& deadline);
+
+}  // namespace cutopt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cut.h"
+
+namespace cutopt {
+
+// Tables over the loads of one stock length (pricing knapsacks, exact fills) are held in memory up
+// to this many cells. Past it a method that needs one is left out, and the plan rests on what the
+// others give.
+inline constexpr std::uint64_t largest_table = 4'000'000;
+
+// Without a table, a search prices the patterns (pricing/pattern_enumeration.h), over the item types one
+// by one: column generation is kept to jobs of at most this many types there, where the search
+// and the master stay quick.
+inline constexpr std::size_t most_types_searched = 2'000;
+
+// Pieces of one length that must all be cut.
+struct ItemType {
+    std::uint64_t size = 0;   // in the solver's unit (thousandths, kerf included)
+    std::uint64_t count = 0;
+};
+
+// A pattern held densely: how many pieces of every item type one stock length holds. Only for
+// jobs of few types; plans are held as cuts.
+using Pattern = std::vector<std::uint64_t>;
+
+// How many pieces of every item type are wanted, and their length in all.
+std::vector<std::uint64_t> demands(const std::vector<ItemType>& items);
+std::uint64_t total_size(const std::vector<ItemType>& items);
+
+// The item type of the longest piece still wanted (the first of equals), or items.size() if none is.
+std::size_t longest_wanted(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand);
+
+// The pattern's nonzero entries.
+std::vector<Piece> sparse(const Pattern& pattern);
+
+}  // namespace cutopt

@@ -1,0 +1,215 @@
+#include "arc_branching.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+
+#include "../pricing/arcs.h"
+#include "../pricing/load_knapsack.h"
+#include "../model/pattern_master.h"
+
+namespace cutopt {
+
+namespace {
+
+// Patterns added per round of pricing, over all kinds: the master's solves, which cost most,
+// slow down as its columns grow, more than rounds are saved beyond a few a round.
+constexpr std::size_t columns_per_round = 5;
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+// Deeper than this the search gives up: it keeps the recursion's stack in bounds.
+constexpr std::size_t deepest = 5'000;
+// The knapsack holds a table of item types by loads, and fills it at every step with each copy
+// of each type from every load: past this many cells, or this much work, the job is left undecided.
+constexpr double most_cells = 4e6;
+constexpr double most_work = 3e7;
+
+struct Relaxed {
+    enum class Kind { refuted, packable, stopped } kind = Kind::stopped;
+    std::vector<double> values;  // of every pattern, when packable
+    double uncut = 0.0;          // pieces left uncut and arc flow lacking
+};
+
+class ArcSearch {
+public:
+    // `counts` of the master's kinds; loads in the master's units.
+    ArcSearch(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts, PatternMaster& master,
+              const Deadline& deadline)
+        : demand_(demand), counts_(counts), deadline_(deadline), master_(master) {}
+
+    enum class Result { found, none, stopped };
+    Result node(std::vector<ArcBound>& bounds);
+    const std::vector<Cut>& plan() const { return plan_; }
+
+private:
+    Relaxed relax(const std::vector<ArcBound>& bounds);
+    std::map<Arc, double> flows(const std::vector<double>& values) const;
+    bool decompose(const std::map<Arc, double>& flows);
+
+    const std::vector<std::uint64_t>& demand_;
+    const std::vector<std::uint64_t>& counts_;
+    const Deadline& deadline_;
+    PatternMaster& master_;
+    std::vector<Cut> plan_;
+};
+
+// Column generation at the node's bounds to the end, or until the prices refute the node; the
+// exact check when the floating-point sum suggests it, or when nothing prices out.
+Relaxed ArcSearch::relax(const std::vector<ArcBound>& bounds) {
+    master_.bound_arcs(bounds);
+    while (!deadline_.passed()) {
+        if (!master_.solve(deadline_)) return {};
+        // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
+        if (master_.uncut() > 1e-9) {
+            const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round);
+            if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
+            if (master_.add(priced)) continue;
+        }
+        return {Relaxed::Kind::packable, master_.values(), master_.uncut()};
+    }
+    return {};
+}
+
+std::map<Arc, double> ArcSearch::flows(const std::vector<double>& values) const {
+    std::map<Arc, double> flow;
+    for (std::size_t p = 0; p < values.size(); ++p) {
+        if (values[p] <= 1e-9) continue;
+        for (const Arc& arc : master_.arcs(p)) flow[arc] += values[p];
+    }
+    return flow;
+}
+
+// Whole flows on every arc are a plan: each stock length a path from load 0 along arcs with flow
+// left, to a load where a kind's end arc has flow left. At every load the flow in is the flow on
+// and the flow ending, so every path finds its way.
+bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
+    const std::size_t types = demand_.size();
+    std::map<std::uint64_t, std::vector<std::pair<std::size_t, std::uint64_t>>> on, ending;  // type or kind, flow left
+    std::uint64_t paths = 0;
+    for (const auto& [arc, value] : flow) {
+        const auto whole = static_cast<std::uint64_t>(std::llround(value));
+        if (whole == 0) continue;
+        if (arc.type < types) {
+            on[arc.load].emplace_back(arc.type, whole);
+        } else {
+            ending[arc.load].emplace_back(arc.type - types, whole);
+            paths += whole;
+        }
+    }
+    const auto take = [](std::vector<std::pair<std::size_t, std::uint64_t>>& arcs) -> std::optional<std::size_t> {
+        const auto left = std::ranges::find_if(arcs, [](const auto& a) { return a.second > 0; });
+        if (left == arcs.end()) return std::nullopt;
+        --left->second;
+        return left->first;
+    };
+    std::vector<std::uint64_t> cut(types, 0), used(counts_.size(), 0);
+    for (std::uint64_t path = 0; path < paths; ++path) {
+        std::vector<std::uint64_t> copies(types, 0);
+        std::uint64_t load = 0;
+        std::optional<std::size_t> kind;
+        while (!(kind = take(ending[load]))) {
+            const auto type = take(on[load]);
+            if (!type) return false;
+            ++copies[*type];
+            load += master_.weights()[*type];
+        }
+        if (load > master_.top_load(*kind) || ++used[*kind] > counts_[*kind]) return false;
+        Cut one{*kind, {}, 1};
+        for (std::size_t i = 0; i < types; ++i) {
+            if (copies[i] > 0) one.pieces.push_back({i, copies[i]});
+            cut[i] += copies[i];
+        }
+        plan_.push_back(std::move(one));
+    }
+    return cut == demand_;
+}
+
+ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
+    if (deadline_.passed() || bounds.size() > deepest) return Result::stopped;
+    const Relaxed relaxed = relax(bounds);
+    if (relaxed.kind == Relaxed::Kind::refuted) return Result::none;
+    if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
+    // The fractional arc nearest the start of the paths, the most fractional among equals.
+    std::optional<std::pair<Arc, double>> branch;
+    const auto part = [](double value) { return value - std::floor(value); };
+    for (const auto& [arc, value] : flows(relaxed.values)) {
+        if (part(value) < 1e-6 || part(value) > 1.0 - 1e-6) continue;
+        if (!branch || arc.load < branch->first.load ||
+            (arc.load == branch->first.load && std::abs(part(value) - 0.5) < std::abs(part(branch->second) - 0.5))) {
+            branch = {arc, value};
+        }
+    }
+    if (!branch) {
+        plan_.clear();
+        // Without a fractional arc and with every piece cut the flows are a plan; else undecided.
+        return relaxed.uncut < 1e-6 && decompose(flows(relaxed.values)) ? Result::found : Result::stopped;
+    }
+    bounds.push_back({branch->first, std::ceil(branch->second), unbounded});
+    Result result = node(bounds);
+    bounds.pop_back();
+    if (result != Result::none) return result;
+    bounds.push_back({branch->first, -unbounded, std::floor(branch->second)});
+    result = node(bounds);
+    bounds.pop_back();
+    return result;
+}
+
+// Whether the knapsack's table of item types by loads stays small enough to fill at every node.
+bool decidable(const PatternMaster& master, const std::vector<std::uint64_t>& demand) {
+    const std::uint64_t widest = master.widest();
+    double work = 0.0;
+    for (std::size_t i = 0; i < demand.size(); ++i) {
+        const std::uint64_t weight = master.weights()[i];
+        if (weight > 0) work += static_cast<double>(widest + 1) * static_cast<double>(std::min(demand[i], widest / weight));
+    }
+    return master.pricing_work() <= most_cells && work <= most_work;
+}
+
+}  // namespace
+
+ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+                           const std::vector<std::vector<Piece>>& start, const Deadline& deadline) {
+    Worth room = 0, need = 0;
+    for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
+    for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
+    if (need > room) return {{}, true};  // not even the items' length fits
+    // Nothing to cut, or a piece of no length, is not for this search to decide.
+    if (std::ranges::none_of(items, [](const ItemType& item) { return item.count > 0; }) ||
+        std::ranges::any_of(items, [](const ItemType& item) { return item.count > 0 && item.size == 0; })) {
+        return {};
+    }
+    // The kinds of no stock are left out; `kept` maps back.
+    std::vector<std::size_t> kept;
+    std::vector<std::uint64_t> capacities, counts;
+    for (std::size_t k = 0; k < stock.size(); ++k) {
+        if (stock[k].count == 0) continue;
+        kept.push_back(k);
+        capacities.push_back(stock[k].capacity);
+        counts.push_back(stock[k].count);
+    }
+    const std::vector<std::uint64_t> demand = demands(items);
+    PatternMaster master(items, capacities, PatternMaster::Arcs::kept);
+    if (!decidable(master, demand)) return {};
+    master.set(demand, counts);
+    for (const auto& pattern : start) {
+        for (std::size_t k = 0; k < capacities.size(); ++k) master.add(k, pattern);
+    }
+    ArcSearch search(demand, counts, master, deadline);
+    std::vector<ArcBound> bounds;
+    switch (search.node(bounds)) {
+        case ArcSearch::Result::found: {
+            std::vector<Cut> cuts = search.plan();
+            for (Cut& cut : cuts) cut.stock = kept[cut.stock];
+            return {merged(std::move(cuts)), true};
+        }
+        case ArcSearch::Result::none: return {{}, true};
+        case ArcSearch::Result::stopped: break;
+    }
+    return {};
+}
+
+}  // namespace cutopt

@@ -1,0 +1,247 @@
+#include "count_proof.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "arc_branching.h"
+#include "../model/counts_ip.h"
+#include "counts_lp.h"
+#include "kinds_search.h"
+#include "../pricing/tight_patterns.h"
+
+namespace cutopt {
+
+namespace {
+
+// Count vectors checked at most, and steps taken listing them: past these the proof is left undone.
+constexpr std::size_t most_vectors = 5'000;
+constexpr std::uint64_t most_steps = 2'000'000;
+
+// The share of the time left that deciding one count vector may take.
+constexpr double share_per_vector = 0.5;
+
+// Patterns listed to decide one count vector by CBC, at most.
+constexpr std::size_t most_listed = 5'000;
+
+// The share of a vector's time that the search, and then the relaxation's plan, may take before
+// branching on arcs, and the work the search may take (cells of its relaxation's pricing tables,
+// a few tenths of a second): it finds most of its plans early, and branching on arcs decides most
+// vectors it leaves in a fraction of the time it would go on for.
+constexpr double search_share = 0.1;
+constexpr double search_work = 1.5e8;
+
+constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
+
+bool costs_lengths_only(const Stage& stage) {
+    return !stage.maximise && std::ranges::all_of(stage.item_cost, [](std::uint64_t c) { return c == 0; });
+}
+
+// The count vectors within the budgets that no kind can grow in. Every kind costs in one budget
+// at most; one that costs in none is taken to its limit.
+class CountVectors {
+public:
+    CountVectors(std::vector<std::uint64_t> limits, std::vector<std::size_t> budget_of, std::vector<std::uint64_t> cost,
+                 std::vector<std::uint64_t> budgets)
+        : limits_(std::move(limits)), budget_of_(std::move(budget_of)), cost_(std::move(cost)), left_(std::move(budgets)),
+          counts_(limits_.size(), 0), rest_(left_.size(), 0),
+          cheapest_skipped_(left_.size(), std::numeric_limits<std::uint64_t>::max()) {
+        for (std::size_t k = 0; k < limits_.size(); ++k) {
+            if (budget_of_[k] != no_budget) rest_[budget_of_[k]] += cost_[k] * limits_[k];
+        }
+    }
+
+    // Calls `visit` with each vector until it returns false; false then, or when the listing
+    // runs too long.
+    template <typename Visit>
+    bool each(Visit visit) { return extend(0, visit); }
+
+private:
+    // A budget whose spending cannot go below a kind left short of its limit is never used up
+    // enough to stop that kind growing.
+    bool hopeless() const {
+        for (std::size_t b = 0; b < left_.size(); ++b) {
+            if (left_[b] >= rest_[b] && left_[b] - rest_[b] >= cheapest_skipped_[b]) return true;
+        }
+        return false;
+    }
+
+    template <typename Visit>
+    bool extend(std::size_t k, Visit& visit) {
+        if (++steps_ > most_steps) return false;
+        if (hopeless()) return true;
+        if (k == limits_.size()) return visit(counts_);
+        const std::size_t b = budget_of_[k];
+        if (b == no_budget) {
+            counts_[k] = limits_[k];
+            return extend(k + 1, visit);
+        }
+        rest_[b] -= cost_[k] * limits_[k];
+        const std::uint64_t most = cost_[k] == 0 ? limits_[k] : std::min(limits_[k], left_[b] / cost_[k]);
+        bool going = true;
+        for (std::uint64_t n = most + 1; n-- > 0 && going;) {
+            counts_[k] = n;
+            left_[b] -= n * cost_[k];
+            const std::uint64_t skipped = cheapest_skipped_[b];
+            if (n < limits_[k]) cheapest_skipped_[b] = std::min(skipped, cost_[k]);
+            going = extend(k + 1, visit);
+            cheapest_skipped_[b] = skipped;
+            left_[b] += n * cost_[k];
+        }
+        rest_[b] += cost_[k] * limits_[k];
+        return going;
+    }
+
+    std::vector<std::uint64_t> limits_;
+    std::vector<std::size_t> budget_of_;
+    std::vector<std::uint64_t> cost_;
+    std::vector<std::uint64_t> left_;
+    std::vector<std::uint64_t> counts_;
+    std::vector<std::uint64_t> rest_;              // what the kinds not yet set could still spend
+    std::vector<std::uint64_t> cheapest_skipped_;  // the least cost of a kind set below its limit
+    std::uint64_t steps_ = 0;
+};
+
+// The items every plan that holds the held stages must cut: the forced ones, or all of them when
+// a held stage places every item. Nothing when a held stage is of neither form.
+std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
+                                          const std::vector<std::pair<std::size_t, std::uint64_t>>& held) {
+    std::vector<bool> must = problem.forced;
+    for (const auto& [s, value] : held) {
+        const Stage& stage = problem.stages[s];
+        if (costs_lengths_only(stage)) continue;
+        std::uint64_t everything = 0;
+        for (std::size_t i = 0; i < problem.items.size(); ++i) everything += stage.item_cost[i] * problem.items[i].count;
+        const bool kinds_free = std::ranges::all_of(stage.kind_cost, [](std::uint64_t c) { return c == 0; });
+        if (!stage.maximise || !kinds_free || value < everything) return std::nullopt;
+        must.assign(problem.items.size(), true);
+    }
+    return must;
+}
+
+// Decides a count vector the relaxation could not refute. First, for a fixed amount of work, the
+// search that fills one length at a time, quick to find plans. Then, when the patterns a plan
+// within the vector can use are few (every one of them wastes at most what the vector's lengths
+// hold beyond the pieces), CBC searches them all. Else, for a short while, a plan from the
+// relaxation; then branching on arcs, whose relaxation over the patterns within the slack
+// refutes at its root much that the one over all patterns could not. The plan within it, or
+// nothing; `refuted` when there is none.
+std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
+                        const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
+                        const Deadline& deadline, bool& refuted) {
+    refuted = false;
+    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()), search_work);
+    refuted = found.complete && found.cuts.empty();
+    if (found.complete) return std::move(found.cuts);
+    std::vector<PatternPool> pools;
+    std::size_t listed = 0;
+    for (std::size_t k = 0; k < counts.size() && listed <= most_listed; ++k) {
+        auto pool = counts[k] == 0 ? PatternPool{} : patterns_within_waste(items, capacities[k], slack, most_listed - listed, &deadline);
+        listed = pool ? listed + pool->size() : most_listed + 1;
+        if (pool) pools.push_back(std::move(*pool));
+    }
+    if (listed <= most_listed) {
+        CountsSearch search = cut_within(items, pools, counts, deadline);
+        refuted = search.decided && search.cuts.empty();
+        return std::move(search.cuts);
+    }
+    if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(search_share * deadline.seconds_left())); !plan.empty()) return plan;
+    std::vector<StockCount> stock;
+    for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
+    ArcDecision arcs = branch_on_arcs(items, stock, {}, deadline);
+    refuted = arcs.complete && arcs.cuts.empty();
+    return std::move(arcs.cuts);
+}
+
+}  // namespace
+
+CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
+                           const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
+                           std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline,
+                           std::size_t most_decided) {
+    if (value == 0) return {true, {}};
+    const auto must = must_cut(problem, held);
+    if (!must || !costs_lengths_only(problem.stages[stage])) return {};
+    std::vector<ItemType> items;
+    std::vector<std::size_t> item_of;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < problem.items.size(); ++i) {
+        if (!(*must)[i] || problem.items[i].count == 0) continue;
+        items.push_back(problem.items[i]);
+        item_of.push_back(i);
+        total += problem.items[i].size * problem.items[i].count;
+    }
+    // Budgets: this stage's below the value, then each held stage that costs lengths only.
+    std::vector<const Stage*> costing{&problem.stages[stage]};
+    std::vector<std::uint64_t> budgets{value - 1};
+    for (const auto& [s, held_value] : held) {
+        if (!costs_lengths_only(problem.stages[s])) continue;
+        costing.push_back(&problem.stages[s]);
+        budgets.push_back(held_value);
+    }
+    std::vector<std::uint64_t> limits, costs, capacities;
+    std::vector<std::size_t> budget_of;
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        const KindOfStock& kind = problem.kinds[k];
+        capacities.push_back(kind.capacity);
+        // A length that holds none of the pieces is left out of a plan at no loss.
+        std::uint64_t useful = 0;
+        for (const ItemType& item : items) useful += item.size <= kind.capacity ? item.count : 0;
+        limits.push_back(std::min(useful, kind.available.value_or(useful)));
+        std::size_t b = no_budget;
+        for (std::size_t c = 0; c < costing.size(); ++c) {
+            if (costing[c]->kind_cost[k] == 0) continue;
+            if (b != no_budget) return {};  // a kind in two budgets: not listed here
+            b = c;
+        }
+        budget_of.push_back(b);
+        costs.push_back(b == no_budget ? 0 : costing[b]->kind_cost[k]);
+    }
+    // The vectors to decide are listed first: past `most_decided` of them the proof is not tried.
+    std::vector<std::pair<std::vector<std::uint64_t>, std::uint64_t>> to_decide;  // and the slack of each
+    const bool listed = CountVectors(limits, budget_of, costs, budgets).each([&](const std::vector<std::uint64_t>& counts) {
+        std::uint64_t room = 0;
+        for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * capacities[k];
+        if (room < total) return true;  // not even the pieces' length fits
+        if (refuted_before.count(counts) > 0) return true;
+        to_decide.emplace_back(counts, room - total);
+        return to_decide.size() <= std::min(most_vectors, most_decided);
+    });
+    if (to_decide.size() > most_decided) return {};
+    CountsLp lp(items, capacities);
+    if (!lp.priceable()) return {};
+    CountProof proof;
+    // A vector left undecided spoils the proof, but the others may still hold a better plan: each
+    // gets a share of the time left, until one gives a plan.
+    bool undecided = to_decide.size() > most_vectors;
+    to_decide.resize(std::min(to_decide.size(), most_vectors));
+    for (const auto& [counts, slack] : to_decide) {
+        if (deadline.passed()) {
+            undecided = true;
+            break;
+        }
+        const CountsLp::Verdict verdict = lp.check(counts, deadline);
+        if (verdict == CountsLp::Verdict::refuted) {
+            refuted_before.insert(counts);
+            continue;
+        }
+        if (verdict == CountsLp::Verdict::stopped) {
+            undecided = true;
+            break;
+        }
+        const Deadline turn(share_per_vector * deadline.seconds_left());
+        bool refuted = false;
+        proof.cheaper = decide(items, capacities, counts, slack, lp, turn, refuted);
+        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
+        undecided = undecided || !refuted;
+        if (refuted) refuted_before.insert(counts);
+        if (!proof.cheaper.empty()) break;
+    }
+    proof.proven = listed && !undecided && proof.cheaper.empty();
+    for (Cut& cut : proof.cheaper) {
+        for (Piece& piece : cut.pieces) piece.type = item_of[piece.type];
+    }
+    return proof;
+}
+
+}  // namespace cutopt

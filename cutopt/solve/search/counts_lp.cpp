@@ -1,0 +1,112 @@
+#include "counts_lp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "../model/counts_ip.h"
+#include "../start/greedy.h"
+#include "../model/restricted_ip.h"
+#include "../bounds/refutation.h"
+
+namespace cutopt {
+
+namespace {
+
+// Above this many pieces short, the floating-point sums suggest a proof, then checked in whole numbers.
+constexpr double proof_margin = 1e-6;
+
+// CBC looking for a plan within counts gives up after this many nodes without one.
+constexpr int stall_nodes = 1000;
+
+}  // namespace
+
+CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities)
+    : items_(items), lengths_(capacities), master_(items, capacities) {}
+
+std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    std::vector<Cut> cuts = fill_within(counts, deadline);
+    if (cuts.empty()) cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
+    return cuts.empty() ? dive(counts, deadline) : cuts;
+}
+
+// Each length filled as full as the pieces left allow, the kinds longest first and then shortest
+// first: near-perfect packings are what a vector at the bound needs, and this finds them fast.
+std::vector<Cut> CountsLp::fill_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
+    std::vector<std::size_t> order(counts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, std::greater<>(), [&](std::size_t k) { return lengths_[k]; });
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint64_t> demand = demands(items_);
+        std::vector<Cut> cuts;
+        for (const std::size_t k : order) fill_kind(items_, demand, k, lengths_[k], deadline, cuts, counts[k]);
+        if (std::ranges::all_of(demand, [](std::uint64_t d) { return d == 0; })) return cuts;
+        std::ranges::reverse(order);
+    }
+    return {};
+}
+
+std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadline& deadline) {
+    std::vector<std::uint64_t> demand = demands(items_);
+    std::vector<Cut> cuts;
+    while (std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) {
+        if (check(counts, demand, deadline) != Verdict::possible) return {};
+        const auto values = master_.values();
+        std::size_t largest = master_.patterns();
+        const std::size_t before = cuts.size();
+        for (std::size_t c = 0; c < master_.patterns(); ++c) {
+            const PatternMaster::Column& column = master_.column(c);
+            if (values[c] > 1e-9 && (largest == master_.patterns() || values[c] > values[largest])) largest = c;
+            const auto whole = std::min(static_cast<std::uint64_t>(std::floor(values[c] + 1e-9)), counts[column.kind]);
+            if (whole == 0) continue;
+            const std::size_t from = cuts.size();
+            take_copies(column.pieces, whole, demand, cuts);
+            for (std::size_t k = from; k < cuts.size(); ++k) {
+                cuts[k].stock = column.kind;
+                counts[cuts[k].stock] -= cuts[k].times;
+            }
+        }
+        if (cuts.size() == before) {
+            if (largest == master_.patterns()) return {};
+            const PatternMaster::Column& column = master_.column(largest);
+            if (counts[column.kind] == 0) return {};
+            take_copies(column.pieces, 1, demand, cuts);
+            if (cuts.size() == before) return {};
+            cuts.back().stock = column.kind;
+            --counts[cuts.back().stock];
+        }
+    }
+    return cuts;
+}
+
+std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
+    std::uint64_t room = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) room += counts[k] * lengths_[k];
+    const std::uint64_t total = total_size(items_);
+    if (room < total) return {};
+    // Only patterns that waste no more than the counts leave spare can be in a plan within them.
+    std::vector<Cut> patterns;
+    for (std::size_t c = 0; c < master_.patterns(); ++c) {
+        const PatternMaster::Column& column = master_.column(c);
+        if (lengths_[column.kind] - column.load <= room - total) patterns.push_back({column.kind, column.pieces, 0});
+    }
+    return cut_within(items_, patterns, counts, deadline, stall_nodes).cuts;
+}
+
+// One round of pricing a check: the columns it adds serve the checks that follow, and a
+// refutation needs only prices, whichever round gives them. Generating columns to the end for
+// every vector costs more than the proofs gain from it.
+CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                                  const Deadline& deadline) {
+    refutation_.reset();
+    if (!master_.set(demand, counts)) return Verdict::refuted;
+    if (deadline.passed()) return Verdict::stopped;
+    master_.solve(deadline);
+    const PatternMaster::Priced priced = master_.price(1, counts.size());
+    // The prices are read before the columns priced go in; those serve the checks that follow.
+    if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
+    master_.add(priced);
+    return refutation_ ? Verdict::refuted : Verdict::possible;
+}
+
+}  // namespace cutopt
