@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "items.h"
@@ -46,5 +47,17 @@ std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts);
 
 // The step between a stage's values: the greatest common divisor of its costs.
 std::uint64_t gcd_of_costs(const Stage& stage);
+
+// Whether plan a is better than plan b on the stage.
+bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut>& b);
+
+using Held = std::pair<std::size_t, std::uint64_t>;  // a stage and the value it is held at
+
+// Every forced piece cut, no piece cut twice, no counted kind used past its count, no stock
+// length over-filled, and every held stage at its value or better.
+bool valid(const StagedProblem& problem, const std::vector<Cut>& cuts, const std::vector<Held>& held);
+
+// How many lengths of each kind there are, 0 for the kinds to buy.
+std::vector<std::uint64_t> counts_available(const StagedProblem& problem);
 
 }  // namespace cutopt
