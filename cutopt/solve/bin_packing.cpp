@@ -1,13 +1,12 @@
 #include "bin_packing.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <random>
 
 #include "search/arc_branching.h"
 #include "bounds/martello_toth.h"
 #include "search/completion_search.h"
+#include "search/master_dives.h"
 #include "start/greedy.h"
 #include "model/master_lp.h"
 #include "model/restricted_ip.h"
@@ -35,80 +34,6 @@ constexpr int early_dives = 8;
 constexpr double most_tight_work = 2e7;
 constexpr double tight_share = 0.1;
 constexpr double arc_share = 0.8;
-
-// Best fit decreasing places pieces one by one; above this many it is left to the fill by
-// multiplicity.
-constexpr std::uint64_t most_pieces_one_by_one = 200'000;
-
-std::uint64_t lp_bound(double optimum) { return static_cast<std::uint64_t>(std::ceil(optimum - 1e-6)); }
-
-bool all_zero(const std::vector<std::uint64_t>& demand) {
-    return std::all_of(demand.begin(), demand.end(), [](std::uint64_t d) { return d == 0; });
-}
-
-std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
-    std::vector<ItemType> left = items;
-    for (std::size_t i = 0; i < items.size(); ++i) left[i].count = demand[i];
-    return left;
-}
-
-std::uint64_t piece_count(const std::vector<std::uint64_t>& demand) {
-    return std::accumulate(demand.begin(), demand.end(), std::uint64_t{0});
-}
-
-// The better of best fit decreasing, which works piece by piece and so only on jobs of moderate
-// size, and the fill by multiplicity, which plans any number of pieces.
-std::vector<Cut> greedy_plan(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
-                             std::uint64_t capacity, const Deadline& deadline) {
-    std::vector<std::uint64_t> left = demand;
-    std::vector<Cut> best = fill_by_multiplicity(items, left, capacity, deadline);
-    if (piece_count(demand) <= most_pieces_one_by_one) {
-        std::vector<Cut> fitted = best_fit_decreasing(with_counts(items, demand), capacity);
-        if (lengths_of(fitted) < lengths_of(best)) best = std::move(fitted);
-    }
-    return best;
-}
-
-// The pattern to fix next: the one of largest value on the first dive, and on later dives one
-// drawn at random among those of at least half the largest value, so that dives differ.
-std::size_t choose(const std::vector<double>& values, std::mt19937* random) {
-    const auto largest = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-    if (random == nullptr) return largest;
-    std::vector<std::size_t> near;
-    for (std::size_t p = 0; p < values.size(); ++p) {
-        if (values[p] >= 0.5 * values[largest]) near.push_back(p);
-    }
-    return near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(*random)];
-}
-
-// Diving: solve the relaxation, take the whole part of every pattern's value into the plan at
-// once (or one copy of a chosen pattern when none is whole), and solve again for what is left;
-// the greedy completion of every partial plan is tried too.
-void dive(MasterLp& master, const std::vector<ItemType>& items, std::uint64_t capacity, Packing& best,
-          const Deadline& deadline, std::mt19937* random) {
-    std::vector<std::uint64_t> demand = demands(items);
-    std::vector<Cut> fixed;
-    while (!all_zero(demand) && !deadline.passed() && best.lengths() > best.lower_bound) {
-        const std::uint64_t fixed_lengths = lengths_of(fixed);
-        // The plan must end below the best one: fewer than best - fixed more stock lengths.
-        const double goal = static_cast<double>(best.lengths()) - 1.0 - static_cast<double>(fixed_lengths);
-        const auto solution = master.solve(demand, deadline, goal);
-        if (solution.value < 0.0 || fixed_lengths + lp_bound(solution.bound) >= best.lengths()) return;
-        const std::vector<double> values = master.values();
-        const std::size_t before = fixed.size();
-        for (std::size_t p = 0; p < values.size(); ++p) {
-            const auto whole = static_cast<std::uint64_t>(std::floor(values[p] + 1e-9));
-            if (whole > 0) take_copies(master.patterns()[p], whole, demand, fixed);
-        }
-        if (fixed.size() == before) {
-            take_copies(master.patterns()[choose(values, random)], 1, demand, fixed);
-            if (fixed.size() == before) return;
-        }
-        std::vector<Cut> completed = fixed;
-        for (Cut& cut : greedy_plan(items, demand, capacity, deadline)) completed.push_back(std::move(cut));
-        if (lengths_of(completed) < best.lengths()) best.cuts = merged(std::move(completed));
-    }
-}
 
 std::vector<Cut> as_cuts(const std::vector<Pattern>& bins) {
     std::vector<Cut> cuts;
@@ -189,19 +114,19 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     const auto root = master.solve(demand, deadline, 0.0);
     // The relaxation's bound, made safe from rounding: worked out again in whole numbers.
     if (root.value >= 0.0) best.lower_bound = std::max(best.lower_bound, master.whole_bound(demand, deadline));
-    dive(master, items, capacity, best, deadline, nullptr);
+    dive(master, items, capacity, best.cuts, best.lower_bound, deadline, nullptr);
     report();
     std::mt19937 random(1);  // fixed: the same job always gets the same plan, time permitting
     // A few dives first: they often find a plan at the bound sooner than listing the patterns.
     for (int tries = 0; tries < early_dives && best.lengths() > best.lower_bound; ++tries) {
-        dive(master, items, capacity, best, deadline, &random);
+        dive(master, items, capacity, best.cuts, best.lower_bound, deadline, &random);
     }
     close_with_tight_patterns(items, capacity, best, deadline);
     report();
     close_without_list(items, capacity, master, best, deadline);
     report();
     while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
-        dive(master, items, capacity, best, deadline, &random);
+        dive(master, items, capacity, best.cuts, best.lower_bound, deadline, &random);
     }
     if (best.lengths() > best.lower_bound && !deadline.passed()) {
         auto plan = best_over_patterns(master.patterns(), demand, best.lengths(), deadline);

@@ -209,4 +209,35 @@ std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uin
     return lengths;
 }
 
+namespace {
+
+// Best fit decreasing places pieces one by one; above this many it is left to the fill by
+// multiplicity.
+constexpr std::uint64_t most_pieces_one_by_one = 200'000;
+
+std::vector<ItemType> with_counts(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand) {
+    std::vector<ItemType> left = items;
+    for (std::size_t i = 0; i < items.size(); ++i) left[i].count = demand[i];
+    return left;
+}
+
+std::uint64_t piece_count(const std::vector<std::uint64_t>& demand) {
+    return std::accumulate(demand.begin(), demand.end(), std::uint64_t{0});
+}
+
+}  // namespace
+
+// The better of best fit decreasing, which works piece by piece and so only on jobs of moderate
+// size, and the fill by multiplicity, which plans any number of pieces.
+std::vector<Cut> greedy_plan(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                             std::uint64_t capacity, const Deadline& deadline) {
+    std::vector<std::uint64_t> left = demand;
+    std::vector<Cut> best = fill_by_multiplicity(items, left, capacity, deadline);
+    if (piece_count(demand) <= most_pieces_one_by_one) {
+        std::vector<Cut> fitted = best_fit_decreasing(with_counts(items, demand), capacity);
+        if (lengths_of(fitted) < lengths_of(best)) best = std::move(fitted);
+    }
+    return best;
+}
+
 }  // namespace cutopt

@@ -27,4 +27,9 @@ std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uin
                         std::uint64_t capacity, const Deadline& deadline, std::vector<Cut>& cuts,
                         std::uint64_t most_lengths = std::numeric_limits<std::uint64_t>::max());
 
+// The better of best fit decreasing, which works piece by piece and so only on jobs of moderate
+// size, and the fill by multiplicity, which plans any number of pieces.
+std::vector<Cut> greedy_plan(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                             std::uint64_t capacity, const Deadline& deadline);
+
 }  // namespace cutopt
