@@ -24,12 +24,14 @@ constexpr double share_per_vector = 0.5;
 // Patterns listed to decide one count vector by CBC, at most.
 constexpr std::size_t most_listed = 5'000;
 
-// The share of a vector's time that the search, and then the relaxation's plan, may take before
-// branching on arcs, and the work the search may take (cells of its relaxation's pricing tables,
-// a few tenths of a second): it finds most of its plans early, and branching on arcs decides most
-// vectors it leaves in a fraction of the time it would go on for.
-constexpr double search_share = 0.1;
-constexpr double search_work = 1.5e8;
+// The work the search may take on a vector before the others have their turn (cells of its
+// relaxation's pricing tables, a few hundredths of a second): it finds most of its plans early,
+// and branching on arcs decides most vectors it leaves in a fraction of the time it would go on
+// for. Work, not a share of the time, so that a longer time limit decides the same way.
+constexpr double search_work = 2e7;
+
+// The share of a vector's time that the relaxation's plan may take before branching on arcs.
+constexpr double plan_share = 0.1;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -130,7 +132,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
     refuted = false;
-    KindsSearch found = fill_kinds(items, capacities, counts, lp, Deadline(search_share * deadline.seconds_left()), search_work);
+    KindsSearch found = fill_kinds(items, capacities, counts, lp, deadline, search_work);
     refuted = found.complete && found.cuts.empty();
     if (found.complete) return std::move(found.cuts);
     std::vector<PatternPool> pools;
@@ -145,7 +147,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         refuted = search.decided && search.cuts.empty();
         return std::move(search.cuts);
     }
-    if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(search_share * deadline.seconds_left())); !plan.empty()) return plan;
+    if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(plan_share * deadline.seconds_left())); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
     ArcDecision arcs = branch_on_arcs(items, stock, {}, deadline);
