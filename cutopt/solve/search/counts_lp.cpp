@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "../model/counts_ip.h"
 #include "../start/greedy.h"
@@ -25,25 +24,9 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
     : items_(items), lengths_(capacities), master_(items, capacities) {}
 
 std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
-    std::vector<Cut> cuts = fill_within(counts, deadline);
+    std::vector<Cut> cuts = fill_within(items_, demands(items_), lengths_, counts, deadline);
     if (cuts.empty()) cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
     return cuts.empty() ? dive(counts, deadline) : cuts;
-}
-
-// Each length filled as full as the pieces left allow, the kinds longest first and then shortest
-// first: near-perfect packings are what a vector at the bound needs, and this finds them fast.
-std::vector<Cut> CountsLp::fill_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const {
-    std::vector<std::size_t> order(counts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, std::greater<>(), [&](std::size_t k) { return lengths_[k]; });
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint64_t> demand = demands(items_);
-        std::vector<Cut> cuts;
-        for (const std::size_t k : order) fill_kind(items_, demand, k, lengths_[k], deadline, cuts, counts[k]);
-        if (std::ranges::all_of(demand, [](std::uint64_t d) { return d == 0; })) return cuts;
-        std::ranges::reverse(order);
-    }
-    return {};
 }
 
 std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadline& deadline) {

@@ -44,7 +44,6 @@ public:
     std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 private:
-    std::vector<Cut> fill_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);
 

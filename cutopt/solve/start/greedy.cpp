@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -207,6 +208,22 @@ std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uin
         cuts.push_back(std::move(cut));
     }
     return lengths;
+}
+
+std::vector<Cut> fill_within(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                             const std::vector<std::uint64_t>& capacities, const std::vector<std::uint64_t>& counts,
+                             const Deadline& deadline) {
+    std::vector<std::size_t> order(counts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, std::greater<>(), [&](std::size_t k) { return capacities[k]; });
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint64_t> left = demand;
+        std::vector<Cut> cuts;
+        for (const std::size_t k : order) fill_kind(items, left, k, capacities[k], deadline, cuts, counts[k]);
+        if (std::ranges::all_of(left, [](std::uint64_t d) { return d == 0; })) return cuts;
+        std::ranges::reverse(order);
+    }
+    return {};
 }
 
 namespace {

@@ -32,4 +32,12 @@ std::uint64_t fill_kind(const std::vector<ItemType>& items, std::vector<std::uin
 std::vector<Cut> greedy_plan(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
                              std::uint64_t capacity, const Deadline& deadline);
 
+// The pieces still wanted, each length filled as full as they allow, into at most counts[k]
+// lengths of kind k: the kinds longest first, and failing that shortest first. Near-perfect
+// packings are what a count vector at the bound needs, and this finds them fast. The cuts, each
+// of its kind, or nothing when some piece is left over.
+std::vector<Cut> fill_within(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& demand,
+                             const std::vector<std::uint64_t>& capacities, const std::vector<std::uint64_t>& counts,
+                             const Deadline& deadline);
+
 }  // namespace cutopt
