@@ -12,6 +12,8 @@
 #include "../pricing/arcs.h"
 #include "../pricing/load_knapsack.h"
 #include "../model/pattern_master.h"
+#include "../model/restricted_ip.h"
+#include "../start/greedy.h"
 
 namespace cutopt {
 
@@ -49,6 +51,7 @@ private:
     Relaxed relax(const std::vector<ArcBound>& bounds);
     std::map<Arc, double> flows(const std::vector<double>& values) const;
     bool decompose(const std::map<Arc, double>& flows);
+    bool round(const std::vector<double>& values);
 
     const std::vector<std::uint64_t>& demand_;
     const std::vector<std::uint64_t>& counts_;
@@ -128,11 +131,41 @@ bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
     return cut == demand_;
 }
 
+// A plan near the relaxation, tried at every node before it branches: the whole part of every
+// pattern's value, within the counts, and the pieces left filled into the lengths left. Branching
+// alone reaches a plan only once every arc is whole, which on jobs of many piece lengths takes
+// thousands of nodes; most nodes' relaxations are a few pieces from one.
+bool ArcSearch::round(const std::vector<double>& values) {
+    std::vector<std::uint64_t> demand = demand_, left = counts_;
+    std::vector<Cut> cuts;
+    for (std::size_t p = 0; p < values.size(); ++p) {
+        const PatternMaster::Column& column = master_.column(p);
+        const auto whole = std::min(static_cast<std::uint64_t>(std::floor(values[p] + 1e-9)), left[column.kind]);
+        if (whole == 0) continue;
+        const std::size_t before = cuts.size();
+        take_copies(column.pieces, whole, demand, cuts);
+        for (std::size_t c = before; c < cuts.size(); ++c) {
+            cuts[c].stock = column.kind;
+            left[column.kind] -= cuts[c].times;
+        }
+    }
+    std::vector<ItemType> items;
+    for (std::size_t i = 0; i < demand_.size(); ++i) items.push_back({master_.weights()[i], demand_[i]});
+    std::vector<std::uint64_t> capacities;
+    for (std::size_t k = 0; k < counts_.size(); ++k) capacities.push_back(master_.top_load(k));
+    std::vector<Cut> rest = fill_within(items, demand, capacities, left, deadline_);
+    if (rest.empty() && std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) return false;
+    cuts.insert(cuts.end(), rest.begin(), rest.end());
+    plan_ = merged(std::move(cuts));
+    return true;
+}
+
 ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
     if (deadline_.passed() || bounds.size() > deepest) return Result::stopped;
     const Relaxed relaxed = relax(bounds);
     if (relaxed.kind == Relaxed::Kind::refuted) return Result::none;
     if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
+    if (relaxed.uncut < 1e-6 && round(relaxed.values)) return Result::found;
     // The fractional arc nearest the start of the paths, the most fractional among equals.
     std::optional<std::pair<Arc, double>> branch;
     const auto part = [](double value) { return value - std::floor(value); };
