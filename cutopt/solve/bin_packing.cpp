@@ -89,7 +89,7 @@ void close_without_list(const std::vector<ItemType>& items, std::uint64_t capaci
         });
     }
     close_at_bound(best, deadline, [&](std::uint64_t lengths) {
-        return branch_on_arcs(items, {{capacity, lengths}}, master.patterns(), Deadline(arc_share * deadline.seconds_left()));
+        return branch_on_arcs(items, {{capacity, lengths}}, [&] { return master.patterns(); }, Deadline(arc_share * deadline.seconds_left()));
     });
 }
 

@@ -23,11 +23,11 @@ constexpr std::size_t most_enumerated = 20'000;
 // longer time limit ends only work that still makes progress.
 constexpr int stall_nodes = 1000;
 
-// Count vectors between the plan and the bound few enough to decide before CBC searches, and the
-// better plans that proof may find before CBC has its turn: it finds one a round, where one
-// search of CBC often finds several steps better at once.
-constexpr std::size_t few_vectors = 20;
-constexpr std::size_t few_rounds = 3;
+// The better plans the proof by count vectors may find before CBC has its turn, on jobs where all
+// stock is bought: it finds one a round, each deciding a vector near the plan, which branching on
+// arcs does in a few nodes, where CBC's search at the root alone can take seconds on jobs of a few
+// hundred piece lengths and find nothing.
+constexpr std::size_t rounds_before_search = 10;
 
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
@@ -129,11 +129,11 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC notices its deadline only between the steps of its search, and on a model of very
         // many item types one step can outlast any limit: such jobs keep the relaxation's plan.
         const bool searchable = problem.items.size() <= most_types_in_search;
-        // With few count vectors between the plan and the bound, their proof is the quickest way
-        // to a better plan and to the proof: it goes before CBC, on jobs where all stock is bought.
-        // On racks the plans it finds first led CBC to worse ones.
+        // On jobs where all stock is bought, the proof by count vectors is the quickest way to a
+        // better plan and to the proof: it goes before CBC. On racks the plans it finds first led
+        // CBC to worse ones, so there it only proves at once a plan no vector is left below.
         std::set<std::vector<std::uint64_t>> refuted;
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? few_vectors : 0, few_rounds);
+        prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
         prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ private:
     std::map<Arc, double> flows(const std::vector<double>& values) const;
     bool decompose(const std::map<Arc, double>& flows);
     bool round(const std::vector<double>& values);
+    bool round(const std::vector<double>& values, const std::vector<std::size_t>& order, double up);
 
     const std::vector<std::uint64_t>& demand_;
     const std::vector<std::uint64_t>& counts_;
@@ -131,16 +133,24 @@ bool ArcSearch::decompose(const std::map<Arc, double>& flow) {
     return cut == demand_;
 }
 
-// A plan near the relaxation, tried at every node before it branches: the whole part of every
-// pattern's value, within the counts, and the pieces left filled into the lengths left. Branching
-// alone reaches a plan only once every arc is whole, which on jobs of many piece lengths takes
-// thousands of nodes; most nodes' relaxations are a few pieces from one.
+// A plan near the relaxation, tried at every node before it branches: every pattern's value
+// rounded to the nearest whole number, most used first, each copy cut down to the pieces still
+// wanted, and the pieces left filled into the lengths left; failing that, the values rounded down.
+// Branching alone reaches a plan only once every arc flow is whole, which on jobs of many piece
+// lengths takes hundreds of nodes, where most nodes' relaxations are a few pieces from a plan.
 bool ArcSearch::round(const std::vector<double>& values) {
+    std::vector<std::size_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, std::greater<>(), [&](std::size_t p) { return values[p]; });
+    return round(values, order, 0.5) || round(values, order, 1e-9);
+}
+
+bool ArcSearch::round(const std::vector<double>& values, const std::vector<std::size_t>& order, double up) {
     std::vector<std::uint64_t> demand = demand_, left = counts_;
     std::vector<Cut> cuts;
-    for (std::size_t p = 0; p < values.size(); ++p) {
+    for (const std::size_t p : order) {
         const PatternMaster::Column& column = master_.column(p);
-        const auto whole = std::min(static_cast<std::uint64_t>(std::floor(values[p] + 1e-9)), left[column.kind]);
+        const auto whole = std::min(static_cast<std::uint64_t>(std::floor(values[p] + up)), left[column.kind]);
         if (whole == 0) continue;
         const std::size_t before = cuts.size();
         take_copies(column.pieces, whole, demand, cuts);
@@ -205,7 +215,7 @@ bool decidable(const PatternMaster& master, const std::vector<std::uint64_t>& de
 }  // namespace
 
 ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
-                           const std::vector<std::vector<Piece>>& start, const Deadline& deadline) {
+                           const PatternSource& start, const Deadline& deadline) {
     Worth room = 0, need = 0;
     for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
     for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
@@ -228,8 +238,10 @@ ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector
     PatternMaster master(items, capacities, PatternMaster::Arcs::kept);
     if (!decidable(master, demand)) return {};
     master.set(demand, counts);
-    for (const auto& pattern : start) {
-        for (std::size_t k = 0; k < capacities.size(); ++k) master.add(k, pattern);
+    if (start) {
+        for (const auto& pattern : start()) {
+            for (std::size_t k = 0; k < capacities.size(); ++k) master.add(k, pattern);
+        }
     }
     ArcSearch search(demand, counts, master, deadline);
     std::vector<ArcBound> bounds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "../problem/items.h"
@@ -27,9 +28,11 @@ struct ArcDecision {
 // the flow on one arc, so that a knapsack over loads still prices every node, with each arc's
 // dual. A node whose relaxation is refuted (checked in whole numbers) has no plan; one whose arc
 // flows are all whole numbers is a plan. So, run to its end, the search either finds a plan or
-// proves there is none. `start` gives patterns to begin with. Jobs whose table of item types by
-// loads would be too large are left undecided.
+// proves there is none. Jobs whose table of item types by loads would be too large are left
+// undecided; `start`, when given, is asked for patterns to begin with only once the job is known
+// not to be, as finding them may take work of its own.
+using PatternSource = std::function<std::vector<std::vector<Piece>>()>;
 ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
-                           const std::vector<std::vector<Piece>>& start, const Deadline& deadline);
+                           const PatternSource& start, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -125,9 +125,9 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // search that fills one length at a time, quick to find plans. Then, when the patterns a plan
 // within the vector can use are few (every one of them wastes at most what the vector's lengths
 // hold beyond the pieces), CBC searches them all. Else, for a short while, a plan from the
-// relaxation; then branching on arcs, whose relaxation over the patterns within the slack
-// refutes at its root much that the one over all patterns could not. The plan within it, or
-// nothing; `refuted` when there is none.
+// relaxation; then branching on arcs, from the patterns the relaxation uses, whose relaxation over
+// the patterns within the slack refutes at its root much that the one over all patterns could
+// not. The plan within it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
@@ -150,7 +150,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
     if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(plan_share * deadline.seconds_left())); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
-    ArcDecision arcs = branch_on_arcs(items, stock, {}, deadline);
+    ArcDecision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline);
     refuted = arcs.complete && arcs.cuts.empty();
     return std::move(arcs.cuts);
 }

@@ -23,6 +23,13 @@ constexpr int stall_nodes = 1000;
 CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities)
     : items_(items), lengths_(capacities), master_(items, capacities) {}
 
+std::vector<std::vector<Piece>> CountsLp::patterns_used(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    std::vector<std::vector<Piece>> used;
+    if (check(counts, deadline) != Verdict::possible) return used;
+    for (const auto& [pattern, value] : master_.uses()) used.push_back(master_.column(pattern).pieces);
+    return used;
+}
+
 std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     std::vector<Cut> cuts = fill_within(items_, demands(items_), lengths_, counts, deadline);
     if (cuts.empty()) cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));

@@ -34,6 +34,9 @@ public:
     Verdict check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
                   const Deadline& deadline);
 
+    // The patterns the relaxation uses, checked again for these counts: a start for a search over
+    // the same vector.
+    std::vector<std::vector<Piece>> patterns_used(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
     // Of the last check, when it refuted by prices.
     const std::optional<Refutation>& last_refutation() const { return refutation_; }
 
