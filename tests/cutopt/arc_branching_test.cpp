@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -103,11 +104,19 @@ TEST(BranchOnArcs, DecidesCountsOfSeveralKindsAsExhaustiveSearchDoes) {
     EXPECT_GT(refuted, 0);
 }
 
-TEST(BranchOnArcs, StopsAtItsDeadline) {
+// Out of time or out of work, the search stops undecided; given both, it decides the same job.
+TEST(BranchOnArcs, StopsAtItsDeadlineOrWhenItsWorkIsSpent) {
     const std::vector<ItemType> items{{6, 3}, {4, 3}};
-    const ArcDecision decision = cutopt::branch_on_arcs(items, {{10, 3}}, {}, Deadline(0.0));
-    EXPECT_FALSE(decision.complete);
-    EXPECT_TRUE(decision.cuts.empty());
+    const double unlimited = std::numeric_limits<double>::infinity();
+    struct Case {
+        double seconds, work;
+        bool decided;
+    };
+    for (const Case& limits : {Case{0.0, unlimited, false}, Case{60.0, 0.0, false}, Case{60.0, unlimited, true}}) {
+        const ArcDecision decision = cutopt::branch_on_arcs(items, {{10, 3}}, {}, Deadline(limits.seconds), limits.work);
+        EXPECT_EQ(decision.complete, limits.decided) << limits.seconds << " s, work " << limits.work;
+        EXPECT_EQ(decision.cuts.empty(), !limits.decided) << limits.seconds << " s, work " << limits.work;
+    }
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cu
 }
 
 CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
+                        std::optional<int> stall_nodes) {
     std::vector<Cut> patterns;
     for (std::size_t k = 0; k < pools.size(); ++k) {
         if (counts[k] == 0) continue;
@@ -66,7 +67,7 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Pa
             patterns.push_back({k, {pieces.begin(), pieces.end()}, 0});
         }
     }
-    return cut_within(items, patterns, counts, deadline);
+    return cut_within(items, patterns, counts, deadline, stall_nodes);
 }
 
 }  // namespace cutopt

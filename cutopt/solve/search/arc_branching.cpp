@@ -27,8 +27,9 @@ constexpr double unbounded = std::numeric_limits<double>::infinity();
 // Deeper than this the search gives up: it keeps the recursion's stack in bounds.
 constexpr std::size_t deepest = 5'000;
 // The knapsack holds a table of item types by loads, and fills it at every step with each copy
-// of each type from every load: past this many cells, or this much work, the job is left undecided.
-constexpr double most_cells = 4e6;
+// of each type from every load: past this many cells (80 types of pieces on stock of 120,000
+// units, a rack at three decimals), or this much work, the job is left undecided.
+constexpr double most_cells = 1e7;
 constexpr double most_work = 3e7;
 
 struct Relaxed {
@@ -41,8 +42,8 @@ class ArcSearch {
 public:
     // `counts` of the master's kinds; loads in the master's units.
     ArcSearch(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts, PatternMaster& master,
-              const Deadline& deadline)
-        : demand_(demand), counts_(counts), deadline_(deadline), master_(master) {}
+              const Deadline& deadline, double work_budget)
+        : demand_(demand), counts_(counts), deadline_(deadline), most_work_(work_budget), master_(master) {}
 
     enum class Result { found, none, stopped };
     Result node(std::vector<ArcBound>& bounds);
@@ -58,6 +59,8 @@ private:
     const std::vector<std::uint64_t>& demand_;
     const std::vector<std::uint64_t>& counts_;
     const Deadline& deadline_;
+    double most_work_;
+    double work_ = 0.0;  // cells of pricing tables filled so far
     PatternMaster& master_;
     std::vector<Cut> plan_;
 };
@@ -66,10 +69,11 @@ private:
 // exact check when the floating-point sum suggests it, or when nothing prices out.
 Relaxed ArcSearch::relax(const std::vector<ArcBound>& bounds) {
     master_.bound_arcs(bounds);
-    while (!deadline_.passed()) {
+    while (!deadline_.passed() && work_ <= most_work_) {
         if (!master_.solve(deadline_)) return {};
         // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
         if (master_.uncut() > 1e-9) {
+            work_ += master_.pricing_work();
             const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round);
             if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
             if (master_.add(priced)) continue;
@@ -171,7 +175,7 @@ bool ArcSearch::round(const std::vector<double>& values, const std::vector<std::
 }
 
 ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
-    if (deadline_.passed() || bounds.size() > deepest) return Result::stopped;
+    if (deadline_.passed() || work_ > most_work_ || bounds.size() > deepest) return Result::stopped;
     const Relaxed relaxed = relax(bounds);
     if (relaxed.kind == Relaxed::Kind::refuted) return Result::none;
     if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
@@ -215,7 +219,7 @@ bool decidable(const PatternMaster& master, const std::vector<std::uint64_t>& de
 }  // namespace
 
 ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
-                           const PatternSource& start, const Deadline& deadline) {
+                           const PatternSource& start, const Deadline& deadline, double work_budget) {
     Worth room = 0, need = 0;
     for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
     for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
@@ -243,7 +247,7 @@ ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector
             for (std::size_t k = 0; k < capacities.size(); ++k) master.add(k, pattern);
         }
     }
-    ArcSearch search(demand, counts, master, deadline);
+    ArcSearch search(demand, counts, master, deadline, work_budget);
     std::vector<ArcBound> bounds;
     switch (search.node(bounds)) {
         case ArcSearch::Result::found: {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "../problem/items.h"
@@ -31,8 +32,11 @@ struct ArcDecision {
 // proves there is none. Jobs whose table of item types by loads would be too large are left
 // undecided; `start`, when given, is asked for patterns to begin with only once the job is known
 // not to be, as finding them may take work of its own.
+// The search also stops, undecided, once its pricing has filled `work_budget` cells of the
+// knapsack's tables, so that with time enough it decides the same at any time limit.
 using PatternSource = std::function<std::vector<std::vector<Piece>>()>;
 ArcDecision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
-                           const PatternSource& start, const Deadline& deadline);
+                           const PatternSource& start, const Deadline& deadline,
+                           double work_budget = std::numeric_limits<double>::infinity());
 
 }  // namespace cutopt

@@ -18,8 +18,12 @@ namespace {
 constexpr std::size_t most_vectors = 5'000;
 constexpr std::uint64_t most_steps = 2'000'000;
 
-// The share of the time left that deciding one count vector may take.
-constexpr double share_per_vector = 0.5;
+// The work deciding one count vector may take, so that a vector no method decides leaves time to
+// the others, and a longer time limit decides the same vectors: nodes of CBC's search without a
+// plan, and cells of the pricing tables of the branching on arcs (the vectors of a rack at three
+// decimals take up to 1.7e9, a few seconds).
+constexpr int most_search_nodes = 1000;
+constexpr double most_arc_work = 3e9;
 
 // Patterns listed to decide one count vector by CBC, at most.
 constexpr std::size_t most_listed = 5'000;
@@ -143,14 +147,14 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         if (pool) pools.push_back(std::move(*pool));
     }
     if (listed <= most_listed) {
-        CountsSearch search = cut_within(items, pools, counts, deadline);
+        CountsSearch search = cut_within(items, pools, counts, deadline, most_search_nodes);
         refuted = search.decided && search.cuts.empty();
         return std::move(search.cuts);
     }
     if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(plan_share * deadline.seconds_left())); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
-    ArcDecision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline);
+    ArcDecision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline, most_arc_work);
     refuted = arcs.complete && arcs.cuts.empty();
     return std::move(arcs.cuts);
 }
@@ -214,7 +218,7 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
     if (!lp.priceable()) return {};
     CountProof proof;
     // A vector left undecided spoils the proof, but the others may still hold a better plan: each
-    // gets a share of the time left, until one gives a plan.
+    // gets a bounded amount of work, until one gives a plan.
     bool undecided = to_decide.size() > most_vectors;
     to_decide.resize(std::min(to_decide.size(), most_vectors));
     for (const auto& [counts, slack] : to_decide) {
@@ -231,10 +235,9 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
             undecided = true;
             break;
         }
-        const Deadline turn(share_per_vector * deadline.seconds_left());
         bool refuted = false;
-        proof.cheaper = decide(items, capacities, counts, slack, lp, turn, refuted);
-        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, turn);
+        proof.cheaper = decide(items, capacities, counts, slack, lp, deadline, refuted);
+        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, deadline);
         undecided = undecided || !refuted;
         if (refuted) refuted_before.insert(counts);
         if (!proof.cheaper.empty()) break;
