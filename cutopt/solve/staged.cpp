@@ -52,8 +52,8 @@ std::vector<StockLp::Column> columns_of(const std::vector<Cut>& cuts) {
 }
 
 // The proof by count vectors: each plan it finds on the way is taken, and the proof tried again
-// below it, for at most `most_rounds` rounds.
-void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
+// below it, for at most `most_rounds` rounds. Whether its time ran out with a vector undecided.
+bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vector<Held>& held, std::vector<Cut>& best,
                      std::uint64_t& bound, const Deadline& share, std::set<std::vector<std::uint64_t>>& refuted,
                      std::size_t most_decided, std::size_t most_rounds) {
     const Stage& stage = problem.stages[s];
@@ -62,13 +62,16 @@ void prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
         CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until, most_decided);
         if (proof.proven) {
             bound = stage_value(stage, best);
-            return;
+            return false;
         }
         // A plan found cuts only what every plan must; it is taken only if it keeps every held
         // stage, the placed length among them.
-        if (proof.cheaper.empty() || !valid(problem, proof.cheaper, held) || !better(stage, proof.cheaper, best)) return;
+        if (proof.cheaper.empty() || !valid(problem, proof.cheaper, held) || !better(stage, proof.cheaper, best)) {
+            return proof.out_of_time;
+        }
         best = merged(std::move(proof.cheaper));
     }
+    return stage_value(stage, best) != bound && until.passed();
 }
 
 }  // namespace
@@ -133,9 +136,9 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // better plan and to the proof: it goes before CBC. On racks the plans it finds first led
         // CBC to worse ones, so there it only proves at once a plan no vector is left below.
         std::set<std::vector<std::uint64_t>> refuted;
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
+        bool out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
-        prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX);
+        out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX) || out_of_time;
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
@@ -156,7 +159,9 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         result.value = value;
         result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
         result.proven = result.value == result.bound;
-        result.limit_reached = !result.proven && share.passed();
+        // The time ran out when the stage's share did, or when the proof by count vectors, on its
+        // part of the share, left a vector undecided that more time might have decided.
+        result.limit_reached = !result.proven && (share.passed() || out_of_time);
         plan.stages.push_back(result);
         held.emplace_back(s, value);
         lp.hold(s, value);

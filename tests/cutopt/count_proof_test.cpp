@@ -45,6 +45,7 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
     const auto draw = [&](std::uint64_t low, std::uint64_t high) {
         return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
     };
+    int out_of_time = 0;
     for (int run = 0; run < 150; ++run) {
         StagedProblem problem;
         std::vector<std::uint64_t> pieces, capacities, prices;
@@ -67,6 +68,12 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
         std::set<std::vector<std::uint64_t>> refuted;
         const cutopt::CountProof at = cutopt::prove_by_counts(problem, 0, {}, optimum, refuted, cutopt::Deadline(60.0));
         EXPECT_TRUE(at.proven) << "run " << run;
+        EXPECT_FALSE(at.out_of_time) << "run " << run;
+        // With no time at all, a proof that has vectors to decide says the time ran out.
+        std::set<std::vector<std::uint64_t>> none;
+        const cutopt::CountProof rushed = cutopt::prove_by_counts(problem, 0, {}, optimum, none, cutopt::Deadline(0.0));
+        EXPECT_EQ(rushed.out_of_time, !rushed.proven) << "run " << run;
+        out_of_time += rushed.out_of_time ? 1 : 0;
         // The vectors refuted below the optimum are known now; the proof above it must still find
         // the plan at the optimum.
         const cutopt::CountProof above =
@@ -76,6 +83,7 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
             EXPECT_LE(cutopt::stage_value(stage, above.cheaper), optimum) << "run " << run;
         }
     }
+    EXPECT_GT(out_of_time, 0);
 }
 
 }  // namespace

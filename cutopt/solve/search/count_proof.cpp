@@ -223,7 +223,7 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
     to_decide.resize(std::min(to_decide.size(), most_vectors));
     for (const auto& [counts, slack] : to_decide) {
         if (deadline.passed()) {
-            undecided = true;
+            undecided = proof.out_of_time = true;
             break;
         }
         const CountsLp::Verdict verdict = lp.check(counts, deadline);
@@ -233,16 +233,19 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         }
         if (verdict == CountsLp::Verdict::stopped) {
             undecided = true;
+            proof.out_of_time = deadline.passed();
             break;
         }
         bool refuted = false;
         proof.cheaper = decide(items, capacities, counts, slack, lp, deadline, refuted);
         if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, deadline);
         undecided = undecided || !refuted;
+        proof.out_of_time = proof.out_of_time || (!refuted && proof.cheaper.empty() && deadline.passed());
         if (refuted) refuted_before.insert(counts);
         if (!proof.cheaper.empty()) break;
     }
     proof.proven = listed && !undecided && proof.cheaper.empty();
+    proof.out_of_time = proof.out_of_time && !proof.proven && proof.cheaper.empty();
     for (Cut& cut : proof.cheaper) {
         for (Piece& piece : cut.pieces) piece.type = item_of[piece.type];
     }

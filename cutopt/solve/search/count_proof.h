@@ -13,6 +13,7 @@ namespace cutopt {
 struct CountProof {
     bool proven = false;       // no plan that holds the held stages is below the value
     std::vector<Cut> cheaper;  // or a plan that is, found on the way (cutting every item it must)
+    bool out_of_time = false;  // not proven because the deadline left a vector undecided
 };
 
 // For a stage that costs stock lengths only (a price of lengths bought, a remnant length cut):
