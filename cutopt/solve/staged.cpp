@@ -57,9 +57,8 @@ bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
                      std::uint64_t& bound, const Deadline& share, std::set<std::vector<std::uint64_t>>& refuted,
                      std::size_t most_decided, std::size_t most_rounds) {
     const Stage& stage = problem.stages[s];
-    const Deadline until(0.8 * share.seconds_left());
-    for (std::size_t round = 0; round < most_rounds && stage_value(stage, best) != bound && !until.passed(); ++round) {
-        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, until, most_decided);
+    for (std::size_t round = 0; round < most_rounds && stage_value(stage, best) != bound && !share.passed(); ++round) {
+        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, share, most_decided);
         if (proof.proven) {
             bound = stage_value(stage, best);
             return false;
@@ -71,7 +70,7 @@ bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
         }
         best = merged(std::move(proof.cheaper));
     }
-    return stage_value(stage, best) != bound && until.passed();
+    return stage_value(stage, best) != bound && share.passed();
 }
 
 }  // namespace
@@ -159,8 +158,8 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         result.value = value;
         result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
         result.proven = result.value == result.bound;
-        // The time ran out when the stage's share did, or when the proof by count vectors, on its
-        // part of the share, left a vector undecided that more time might have decided.
+        // The time ran out when the stage's share did, or when the proof by count vectors left a
+        // vector undecided that more time might have decided.
         result.limit_reached = !result.proven && (share.passed() || out_of_time);
         plan.stages.push_back(result);
         held.emplace_back(s, value);

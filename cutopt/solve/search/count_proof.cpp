@@ -34,8 +34,12 @@ constexpr std::size_t most_listed = 5'000;
 // for. Work, not a share of the time, so that a longer time limit decides the same way.
 constexpr double search_work = 2e7;
 
-// The share of a vector's time that the relaxation's plan may take before branching on arcs.
-constexpr double plan_share = 0.1;
+// Above this many cells in one round of the relaxation's pricing (a rack at three decimals has
+// about 4.8 million), a vector that the first round does not refute gets column generation to its
+// end before the searches: over the one relaxation, whose columns every vector shares, that
+// refutes most vectors for less than a node of branching on arcs, which builds its own afresh.
+// On smaller tables the searches decide faster than that.
+constexpr double settle_above_work = 2e6;
 
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
@@ -128,8 +132,8 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // Decides a count vector the relaxation could not refute. First, for a fixed amount of work, the
 // search that fills one length at a time, quick to find plans. Then, when the patterns a plan
 // within the vector can use are few (every one of them wastes at most what the vector's lengths
-// hold beyond the pieces), CBC searches them all. Else, for a short while, a plan from the
-// relaxation; then branching on arcs, from the patterns the relaxation uses, whose relaxation over
+// hold beyond the pieces), CBC searches them all. Else a plan from the relaxation; then
+// branching on arcs, from the patterns the relaxation uses, whose relaxation over
 // the patterns within the slack refutes at its root much that the one over all patterns could
 // not. The plan within it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
@@ -151,7 +155,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         refuted = search.decided && search.cuts.empty();
         return std::move(search.cuts);
     }
-    if (std::vector<Cut> plan = lp.plan_within(counts, Deadline(plan_share * deadline.seconds_left())); !plan.empty()) return plan;
+    if (std::vector<Cut> plan = lp.plan_within(counts, deadline); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
     ArcDecision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline, most_arc_work);
@@ -226,7 +230,8 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
             undecided = proof.out_of_time = true;
             break;
         }
-        const CountsLp::Verdict verdict = lp.check(counts, deadline);
+        const CountsLp::Verdict verdict =
+            lp.check_work() > settle_above_work ? lp.settle(counts, deadline) : lp.check(counts, deadline);
         if (verdict == CountsLp::Verdict::refuted) {
             refuted_before.insert(counts);
             continue;

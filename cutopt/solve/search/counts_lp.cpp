@@ -95,8 +95,16 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     const PatternMaster::Priced priced = master_.price(1, counts.size());
     // The prices are read before the columns priced go in; those serve the checks that follow.
     if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
-    master_.add(priced);
+    priced_new_ = master_.add(priced);
     return refutation_ ? Verdict::refuted : Verdict::possible;
+}
+
+CountsLp::Verdict CountsLp::settle(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+    const std::vector<std::uint64_t> demand = demands(items_);
+    for (;;) {
+        const Verdict verdict = check(counts, demand, deadline);
+        if (verdict != Verdict::possible || !priced_new_ || master_.uncut() < 1e-9) return verdict;
+    }
 }
 
 }  // namespace cutopt

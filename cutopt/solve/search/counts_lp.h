@@ -37,6 +37,9 @@ public:
     // The patterns the relaxation uses, checked again for these counts: a start for a search over
     // the same vector.
     std::vector<std::vector<Piece>> patterns_used(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
+    // Checks again and again, the columns each check prices going in, until the relaxation
+    // refutes the counts, cuts every piece, or prices nothing new: column generation to its end.
+    Verdict settle(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
     // Of the last check, when it refuted by prices.
     const std::optional<Refutation>& last_refutation() const { return refutation_; }
 
@@ -54,6 +57,7 @@ private:
     std::vector<std::uint64_t> lengths_;  // of each kind
     PatternMaster master_;
     std::optional<Refutation> refutation_;
+    bool priced_new_ = false;  // the last check added columns
 };
 
 }  // namespace cutopt
