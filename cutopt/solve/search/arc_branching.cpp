@@ -43,7 +43,10 @@ public:
     // `counts` of the master's kinds; loads in the master's units.
     ArcSearch(const std::vector<std::uint64_t>& demand, const std::vector<std::uint64_t>& counts, PatternMaster& master,
               const Deadline& deadline, double work_budget)
-        : demand_(demand), counts_(counts), deadline_(deadline), most_work_(work_budget), master_(master) {}
+        : demand_(demand), counts_(counts), deadline_(deadline), most_work_(work_budget), master_(master) {
+        for (std::size_t i = 0; i < demand.size(); ++i) items_.push_back({master.weights()[i], demand[i]});
+        for (std::size_t k = 0; k < counts.size(); ++k) capacities_.push_back(master.top_load(k));
+    }
 
     enum class Result { found, none, stopped };
     Result node(std::vector<ArcBound>& bounds);
@@ -62,6 +65,8 @@ private:
     double most_work_;
     double work_ = 0.0;  // cells of pricing tables filled so far
     PatternMaster& master_;
+    std::vector<ItemType> items_;           // in the master's units, for the plans rounded
+    std::vector<std::uint64_t> capacities_;  // likewise
     std::vector<Cut> plan_;
 };
 
@@ -163,11 +168,7 @@ bool ArcSearch::round(const std::vector<double>& values, const std::vector<std::
             left[column.kind] -= cuts[c].times;
         }
     }
-    std::vector<ItemType> items;
-    for (std::size_t i = 0; i < demand_.size(); ++i) items.push_back({master_.weights()[i], demand_[i]});
-    std::vector<std::uint64_t> capacities;
-    for (std::size_t k = 0; k < counts_.size(); ++k) capacities.push_back(master_.top_load(k));
-    std::vector<Cut> rest = fill_within(items, demand, capacities, left, deadline_);
+    std::vector<Cut> rest = fill_within(items_, demand, capacities_, left, deadline_);
     if (rest.empty() && std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) return false;
     cuts.insert(cuts.end(), rest.begin(), rest.end());
     plan_ = merged(std::move(cuts));

@@ -132,14 +132,14 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // Decides a count vector the relaxation could not refute. First, for a fixed amount of work, the
 // search that fills one length at a time, quick to find plans. Then, when the patterns a plan
 // within the vector can use are few (every one of them wastes at most what the vector's lengths
-// hold beyond the pieces), CBC searches them all. Else a plan from the relaxation; then
-// branching on arcs, from the patterns the relaxation uses, whose relaxation over
-// the patterns within the slack refutes at its root much that the one over all patterns could
-// not. The plan within it, or nothing; `refuted` when there is none.
+// hold beyond the pieces), CBC searches them all, and where it stops undecided, a plan from the
+// relaxation is sought. Else a plan from the relaxation; then branching on arcs, from the
+// patterns the relaxation uses, whose relaxation over the patterns within the slack refutes at
+// its root much that the one over all patterns could not. The plan within it, or nothing;
+// `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
-    refuted = false;
     KindsSearch found = fill_kinds(items, capacities, counts, lp, deadline, search_work);
     refuted = found.complete && found.cuts.empty();
     if (found.complete) return std::move(found.cuts);
@@ -153,7 +153,7 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
     if (listed <= most_listed) {
         CountsSearch search = cut_within(items, pools, counts, deadline, most_search_nodes);
         refuted = search.decided && search.cuts.empty();
-        return std::move(search.cuts);
+        return search.decided ? std::move(search.cuts) : lp.plan_within(counts, deadline);
     }
     if (std::vector<Cut> plan = lp.plan_within(counts, deadline); !plan.empty()) return plan;
     std::vector<StockCount> stock;
@@ -243,7 +243,6 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         }
         bool refuted = false;
         proof.cheaper = decide(items, capacities, counts, slack, lp, deadline, refuted);
-        if (proof.cheaper.empty() && !refuted) proof.cheaper = lp.plan_within(counts, deadline);
         undecided = undecided || !refuted;
         proof.out_of_time = proof.out_of_time || (!refuted && proof.cheaper.empty() && deadline.passed());
         if (refuted) refuted_before.insert(counts);
