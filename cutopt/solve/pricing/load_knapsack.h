@@ -166,14 +166,14 @@ private:
         if (taken) taken[load / 64] |= std::uint64_t{1} << (load % 64);
     }
 
-    // A worth built on a load: none on an unreached one. In floating point the unreached worth
-    // absorbs any gain, so no branch is needed, which keeps the loops below free of unpredictable
-    // jumps; whole numbers would overflow, so they choose without one.
-    static W on(W from, W gain) {
+    // Whether a worth may be built on this one: not on an unreached load. In floating point the
+    // unreached worth absorbs any gain, so the loops below need no branch; whole numbers would
+    // overflow, and skipping the load is cheaper for them than choosing between two sums.
+    static bool builds_on(W from) {
         if constexpr (std::is_floating_point_v<W>) {
-            return from + gain;
+            return true;
         } else {
-            return from == unreached ? unreached : from + gain;
+            return from != unreached;
         }
     }
 
@@ -181,7 +181,9 @@ private:
     void add_chunk(const Chunk& chunk, W gain, std::uint64_t* taken) {
         const std::uint64_t span = chunk.span;
         for (std::uint64_t load = best_.size() - 1; load >= span; --load) {
-            const W with = on(best_[load - span], gain);
+            const W from = best_[load - span];
+            if (!builds_on(from)) continue;
+            const W with = from + gain;
             if (with > best_[load] + tiny()) {
                 best_[load] = with;
                 mark(taken, load);
@@ -194,9 +196,10 @@ private:
                        std::uint64_t* taken) {
         for (std::uint64_t load = best_.size() - 1; load >= chunk.span; --load) {
             const std::uint64_t start = load - chunk.span;
+            if (!builds_on(best_[start])) continue;
             W arc_sum{};
             for (std::uint64_t c = 0; c < chunk.copies; ++c) arc_sum += arcs[start + c * weight];
-            const W with = on(best_[start], gain + arc_sum);
+            const W with = best_[start] + (gain + arc_sum);
             if (with > best_[load] + tiny()) {
                 best_[load] = with;
                 mark(taken, load);
@@ -207,7 +210,9 @@ private:
     // Upward, so that a load may build on one that took the item already.
     void add_repeated(const Chunk& chunk, W gain, std::uint64_t* taken) {
         for (std::uint64_t load = chunk.span; load < best_.size(); ++load) {
-            const W with = on(best_[load - chunk.span], gain);
+            const W from = best_[load - chunk.span];
+            if (!builds_on(from)) continue;
+            const W with = from + gain;
             if (with > best_[load] + tiny()) {
                 best_[load] = with;
                 mark(taken, load);
