@@ -30,7 +30,10 @@ std::int64_t richest_within(std::span<const std::int64_t> by_load, std::uint64_t
 
 bool refutes(const Refutation& refutation, const std::vector<std::uint64_t>& counts,
              const std::vector<std::uint64_t>& demand, std::uint64_t slack) {
-    if (slack > refutation.slack) return false;
+    if (slack > refutation.slack || demand.size() != refutation.demand.size()) return false;
+    for (std::size_t i = 0; i < demand.size(); ++i) {
+        if (demand[i] > refutation.demand[i]) return false;
+    }
     std::vector<KindWorth> kinds;
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;

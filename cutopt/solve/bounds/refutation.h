@@ -29,15 +29,20 @@ Worth promised(const Prices& prices, const std::vector<std::uint64_t>& demand);
 bool refutes(Worth promised, std::span<const KindWorth> kinds);
 
 // Prices that refuted one vector of counts, with the richest pattern of each kind at them among
-// those that waste at most `slack` (none where the kind had no lengths to count). They refute any
-// other demands and counts whose slack is no greater, for the cost of a sum: see below.
+// those that waste at most `slack` and cut no more of an item than `demand` (none where the kind
+// had no lengths to count). They refute other demands and counts for the cost of a sum where the
+// patterns those can use are among these: see below.
 struct Refutation {
     Prices prices;
     std::vector<std::optional<std::int64_t>> richest;
     std::uint64_t slack = 0;
+    std::vector<std::uint64_t> demand;
 };
 
-// Whether the refutation holds for these demands and counts, whose slack is `slack`.
+// Whether the refutation holds for these demands and counts, whose slack is `slack`. Only where
+// no demand and not the slack is above the refutation's: a pattern that cuts more of an item
+// than its demand was left out of its richest, and at a positive price may be richer than any
+// pattern it weighed.
 bool refutes(const Refutation& refutation, const std::vector<std::uint64_t>& counts,
              const std::vector<std::uint64_t>& demand, std::uint64_t slack);
 

@@ -247,7 +247,7 @@ bool PatternMaster::refuted() const {
 
 std::optional<Refutation> PatternMaster::refutation() const {
     if (!row_arcs_.empty()) return std::nullopt;
-    Refutation refutation{prices(), std::vector<std::optional<std::int64_t>>(counts_.size()), slack_};
+    Refutation refutation{prices(), std::vector<std::optional<std::int64_t>>(counts_.size()), slack_, demand_};
     const std::vector<std::int64_t> by_load = worth_by_load<std::int64_t>(weights_, refutation.prices, demand_, widest_);
     for (std::size_t k = 0; k < counts_.size(); ++k) {
         if (counts_[k] > 0) refutation.richest[k] = richest_within(by_load, least_load(k), top_load(k));
