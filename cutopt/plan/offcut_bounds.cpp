@@ -81,26 +81,31 @@ Wide most_counted_capacity(const Job& job, const Totals& t, bool rooms) {
     return exact ? Wide{*exact} : at_best_ratio;
 }
 
-// The most the stock bought can hold of the pieces' sizes (with that kerf when `rooms`): as many lengths, or lengths of exactly this
-// plan's price, or that price at the best ratio of capacity to price; with a kind to be had for
-// nothing, a length per piece.
+// The most the stock bought can hold of the pieces' sizes (with that kerf when `rooms`): as many
+// lengths, or lengths of exactly this plan's price, or that price at the best ratio of capacity
+// to price; and with kinds to be had for nothing, as many of the longest of them as there are
+// pieces besides.
 Wide most_bought_capacity(const Job& job, const Totals& t, bool rooms) {
     std::vector<WeightedItem> kinds;
-    Wide at_best_ratio = 0;
+    Wide at_best_ratio = 0, free_capacity = 0;
     for (const StockKind& kind : job.stock) {
         if (kind.available) continue;
         const std::uint64_t capacity = rooms ? room_of(kind, job) : capacity_of(kind, job.trim);
         if (buys_by_count(job)) return Wide{t.lengths_bought} * capacity;
         if (kind.price == 0) {
-            std::uint64_t pieces = 0;
-            for (const PieceGroup& group : job.pieces) pieces = clamped(Wide{pieces} + group.count);
-            return Wide{pieces} * capacity;  // any number of lengths for nothing: as many as pieces
+            free_capacity = std::max(free_capacity, Wide{capacity});
+            continue;
         }
         kinds.push_back({kind.price, capacity, std::nullopt});
         at_best_ratio = std::max(at_best_ratio, Wide{t.price} * capacity / kind.price);
     }
+    if (free_capacity > 0) {
+        std::uint64_t pieces = 0;
+        for (const PieceGroup& group : job.pieces) pieces = clamped(Wide{pieces} + group.count);
+        free_capacity *= pieces;  // a stock length cut holds a piece at least
+    }
     const auto exact = most_value_at(t.price, kinds);
-    return exact ? Wide{*exact} : at_best_ratio;
+    return free_capacity + (exact ? Wide{*exact} : at_best_ratio);
 }
 
 // Whether the pieces of some stock length could take, with their kerf, a total from `past`
