@@ -13,7 +13,8 @@ ctest --test-dir build --output-on-failure -j2
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCUTTING_TESTS=ON \
+# The differential test compares a tenth as many jobs here: the sanitized build is that much slower.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCUTTING_TESTS=ON -DCUTTING_DIFFERENTIAL_JOBS=200 \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build build-sanitize -j2
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
