@@ -1,12 +1,12 @@
 #include "staged.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "bounds/volume_bound.h"
 #include "start/leftovers.h"
 #include "start/staged_start.h"
+#include "search/better_plan.h"
 #include "search/count_proof.h"
 #include "model/stock_lp.h"
 #include "model/stock_ip.h"
@@ -29,18 +29,12 @@ constexpr int stall_nodes = 1000;
 // hundred piece lengths and find nothing.
 constexpr std::size_t rounds_before_search = 10;
 
+// The search in whole numbers that checks CBC's proof over the patterns within the gap stops
+// undecided after trying this many patterns, about a tenth of a second.
+constexpr std::uint64_t most_checked_work = 20'000'000;
+
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
-
-// The least multiple of g at or above x, and the greatest at or below it, for x >= 0.
-std::uint64_t ceil_to(double x, std::uint64_t g) {
-    if (x <= 0.0) return 0;
-    return static_cast<std::uint64_t>(std::ceil(x / static_cast<double>(g))) * g;
-}
-std::uint64_t floor_to(double x, std::uint64_t g) {
-    if (x <= 0.0) return 0;
-    return static_cast<std::uint64_t>(std::floor(x / static_cast<double>(g))) * g;
-}
 
 // A plan's patterns as columns of the relaxation, to go in together: CLP grows its arrays on every
 // call, and a plan may hold hundreds of thousands of patterns.
@@ -141,15 +135,12 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {
                 lp.add_columns(*within);
+                // CBC's word that no plan over them is better is its floating-point arithmetic:
+                // a proof only once the search in whole numbers over the same patterns agrees.
+                // Its bound where it stops short is not checked at all, so it is not taken.
                 const ColumnSearch search = improve(share);
-                const double sign = stage.maximise ? -1.0 : 1.0;
-                const double searched = sign * search.bound;
-                const double margin = 1e-6 * (1.0 + std::abs(searched));
-                if (search.complete) {
+                if (search.complete && better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work) == BetterPlan::none) {
                     result.bound = stage_value(stage, best);
-                } else {
-                    result.bound = stage.maximise ? std::min(result.bound, floor_to(searched + margin, g))
-                                                  : std::max(result.bound, ceil_to(searched - margin, g));
                 }
             }
         }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../model/master.h"
+#include "../problem/stages.h"
+
+namespace cutopt {
+
+enum class BetterPlan { exists, none, undecided };
+
+// Whether a plan made of these patterns alone (any number of copies of each) is better than
+// `value` on the stage, cutting every forced item in full and no item past its count, no counted
+// kind past its count, with every held stage at its value or better. Worked out in whole numbers
+// by trying every multiset of the patterns that keeps within the counts and can still get there,
+// so its "none" is a proof that needs no floating-point arithmetic; undecided once it has tried
+// `most_work` patterns.
+BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
+                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work);
+
+}  // namespace cutopt

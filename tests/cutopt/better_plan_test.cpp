@@ -1,0 +1,76 @@
+// The search in whole numbers that checks CBC's word that no plan over the patterns within the gap
+// is better: a plan found where one exists, none proven only where none does, and no verdict once
+// its work runs out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "solve/search/better_plan.h"
+
+namespace {
+
+using cutopt::BetterPlan;
+
+// A rack of one length of 10 and one of 6; pieces of 6 and 4, neither forced. Placed length is
+// maximised, then the remnant length cut minimised.
+cutopt::StagedProblem rack() {
+    cutopt::StagedProblem problem;
+    problem.items = {{6, 1}, {4, 1}};
+    problem.forced = {false, false};
+    problem.kinds = {{10, 1}, {6, 1}};
+    problem.stages = {{{0, 0}, {6, 4}, true}, {{10, 6}, {0, 0}, false}};
+    return problem;
+}
+
+TEST(BetterPlan, FindsAPlanOnlyWhereOneIsBetter) {
+    const std::vector<cutopt::PatternColumn> patterns{{0, {{0, 1}, {1, 1}}}, {1, {{0, 1}}}, {0, {{1, 1}}}, {0, {{0, 1}}}};
+    struct Case {
+        std::size_t stage;
+        std::vector<cutopt::Held> held;
+        std::uint64_t value;
+        BetterPlan expected;
+    };
+    const std::vector<Case> cases{
+        {0, {}, 6, BetterPlan::exists},         // 6 + 4 from the 10
+        {0, {}, 10, BetterPlan::none},          // every piece placed
+        {1, {{0, 10}}, 16, BetterPlan::exists},  // the 6 and the 4 from the 10 alone
+        {1, {{0, 10}}, 10, BetterPlan::none},
+        {1, {{0, 6}}, 7, BetterPlan::exists},    // the 6 from the 6 alone
+        {1, {}, 1, BetterPlan::exists},         // nothing cut at all
+        {1, {}, 0, BetterPlan::none},
+    };
+    const cutopt::StagedProblem problem = rack();
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& test = cases[c];
+        EXPECT_EQ(cutopt::better_plan_over(problem, patterns, test.stage, test.held, test.value, 1'000'000), test.expected) << "case " << c;
+    }
+}
+
+// Forced pieces must all be cut: three pieces of 5 from lengths of 10 to buy at 7 each, over the
+// pattern of two of them and that of one.
+TEST(BetterPlan, CutsEveryForcedPiece) {
+    cutopt::StagedProblem problem;
+    problem.items = {{5, 3}};
+    problem.forced = {true};
+    problem.kinds = {{10, std::nullopt}};
+    problem.stages = {{{7}, {0}, false}};
+    const std::vector<cutopt::PatternColumn> patterns{{0, {{0, 2}}}, {0, {{0, 1}}}};
+    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 14, 1'000'000), BetterPlan::none);
+    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 15, 1'000'000), BetterPlan::exists);
+    // Only one piece a length: three lengths are the least.
+    EXPECT_EQ(cutopt::better_plan_over(problem, {{0, {{0, 1}}}}, 0, {}, 21, 1'000'000), BetterPlan::none);
+}
+
+TEST(BetterPlan, GivesNoVerdictPastItsWork) {
+    cutopt::StagedProblem problem;
+    problem.items = {{3, 9}};
+    problem.forced = {true};
+    problem.kinds = {{10, std::nullopt}};
+    problem.stages = {{{1}, {0}, false}};
+    // Three a length needs three lengths; with two pieces a length at most, none is better than 5.
+    std::vector<cutopt::PatternColumn> patterns{{0, {{0, 2}}}, {0, {{0, 1}}}};
+    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 5, 1'000'000), BetterPlan::none);
+    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 5, 3), BetterPlan::undecided);
+}
+
+}  // namespace
