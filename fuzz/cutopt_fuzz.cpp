@@ -1,7 +1,9 @@
 // The whole cutopt run on the fuzzer's bytes, as a standard-length file, a remnant file and a CSV
 // job file, with a short time limit: reading, planning (the solvers included) and every report
 // format, with and without trimmed ends and kept offcuts. Every plan is checked against the
-// promises a plan keeps, so that a wrong plan stops the fuzzer as a crash does.
+// promises a plan keeps, and a job of a few pieces against exhaustive search (every objective
+// called proven at the optimum, every bound on the right side of it), so that a wrong plan or a
+// wrong proof stops the fuzzer as a crash does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "discard_buffer.h"
+#include "exact_optimum.h"
 #include "job/job_reader.h"
 #include "options.h"
 #include "plan_check.h"
@@ -54,6 +57,13 @@ void run(const std::vector<std::string>& arguments) {
     }
     if (const auto fault = cutopt::plan_fault(job, plan)) {
         std::fprintf(stderr, "cutopt plan fault: %s\n", fault->c_str());
+        __builtin_trap();
+    }
+    // Up to 8 pieces a material: 3^8 steps of the exhaustive search, well below the plan's own.
+    bool searched = false;
+    int compared = 0, proven = 0;
+    if (const auto fault = cutopt_test::proof_fault(job, plan, 8, searched, compared, proven)) {
+        std::fprintf(stderr, "cutopt proof fault: %s\n", fault->c_str());
         __builtin_trap();
     }
     DiscardBuffer buffer;

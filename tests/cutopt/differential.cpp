@@ -210,7 +210,7 @@ std::optional<std::string> check(const Generated& generated, const std::string& 
     if (auto fault = cutopt::plan_fault(job, plan)) return "an invalid plan: " + *fault;
     bool searched = false;
     auto fault = cutopt_test::proof_fault(job, plan, 12, searched, tally.compared, tally.proven);
-    if (!searched) return "too large for the exhaustive search";
+    if (!searched) return "not compared: too large for the exhaustive search";
     ++tally.jobs;
     return fault;
 }

@@ -40,7 +40,9 @@ inline std::optional<std::uint64_t> by_name(const Objectives& o, const std::stri
 }
 
 // The best plan of a job of one material, objective by objective, or none when the job is too
-// large to search (more than `most_pieces` pieces that take room). Every piece goes to a stock
+// large to search (more than `most_pieces` pieces that take room), or has pieces of no length
+// that take a kerf: whether those are cut follows the rule that no piece is left out while it
+// still fits, which no objective sees and this search does not follow. Every piece goes to a stock
 // length of any kind with a length left, or is left over where no kind to buy could hold it; a
 // stock length's pieces take their lengths and kerf up to its room. The search runs over subsets
 // of the pieces, the longest piece left going first with each set of others it could share a
@@ -49,7 +51,8 @@ class ExactOptimum {
 public:
     static std::optional<Objectives> of(const cutopt::Job& job, std::size_t most_pieces = 9) {
         ExactOptimum search(job);
-        if (search.sizes_.size() > most_pieces) return std::nullopt;
+        const bool placed_by_rule = job.kerf > 0 && std::ranges::any_of(job.pieces, [](const auto& g) { return g.length == 0 && g.count > 0; });
+        if (search.sizes_.size() > most_pieces || placed_by_rule) return std::nullopt;
         const Key best = search.best(full(search.sizes_.size()), search.left_);
         return Objectives{static_cast<std::uint64_t>(best[0]), static_cast<std::uint64_t>(-best[1]),
                           static_cast<std::uint64_t>(best[2]), static_cast<std::uint64_t>(-best[3]),
