@@ -133,10 +133,10 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // search that fills one length at a time, quick to find plans. Then, when the patterns a plan
 // within the vector can use are few (every one of them wastes at most what the vector's lengths
 // hold beyond the pieces), CBC searches them all, and where it stops undecided, a plan from the
-// relaxation is sought. Else a plan from the relaxation; then branching on arcs, from the
-// patterns the relaxation uses, whose relaxation over the patterns within the slack refutes at
-// its root much that the one over all patterns could not. The plan within it, or nothing;
-// `refuted` when there is none.
+// relaxation is sought. Else a plan from the relaxation. Then, where there is no plan yet,
+// branching on arcs, from the patterns the relaxation uses, whose relaxation over the patterns
+// within the slack refutes at its root much that the one over all patterns could not: it alone
+// refutes. The plan within it, or nothing; `refuted` when there is none.
 std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                         const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
                         const Deadline& deadline, bool& refuted) {
@@ -152,10 +152,13 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
     }
     if (listed <= most_listed) {
         CountsSearch search = cut_within(items, pools, counts, deadline, most_search_nodes);
-        refuted = search.decided && search.cuts.empty();
-        return search.decided ? std::move(search.cuts) : lp.plan_within(counts, deadline);
+        if (!search.decided) return lp.plan_within(counts, deadline);
+        if (!search.cuts.empty()) return std::move(search.cuts);
+        // CBC's word that there is no plan rests on its floating-point arithmetic: the
+        // branching on arcs, whose every refutation is checked in whole numbers, must agree.
+    } else if (std::vector<Cut> plan = lp.plan_within(counts, deadline); !plan.empty()) {
+        return plan;
     }
-    if (std::vector<Cut> plan = lp.plan_within(counts, deadline); !plan.empty()) return plan;
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
     Decision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline, most_arc_work);
