@@ -107,7 +107,8 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
     const Stage& current = problem_.stages[stage];
     const double sign = current.maximise ? -1.0 : 1.0;
     stage_ = stage;
-    best_.reset();
+    whole_.reset();
+    std::optional<Prices> best;
     for (std::size_t c = 0; c < model_.patterns(); ++c) {
         model_.set_cost(c, sign * pattern_cost(current, model_.pattern(c).kind, model_.pattern(c).pieces));
     }
@@ -122,39 +123,18 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         const auto priced = price(found, deadline);
         if (!priced) break;
         const bool added = *priced;
-        if (!best_ || found.lagrangian > best_->lagrangian) {
+        if (!best || found.lagrangian > best->lagrangian) {
             bound = {true, sign * found.lagrangian, std::nullopt};
-            best_ = std::move(found);
+            best = std::move(found);
         }
         for (std::size_t c = before; c < model_.patterns(); ++c) {
             model_.set_cost(c, sign * pattern_cost(current, model_.pattern(c).kind, model_.pattern(c).pieces));
         }
         if (!added) break;
     }
-    if (bound.valid) bound.whole = whole_bound(*best_, stage, deadline);
+    if (bound.valid) whole_ = whole_prices(*best, stage, deadline);
+    if (whole_) bound.whole = whole_bound(whole_->total, current.maximise);
     return bound;
-}
-
-std::optional<std::vector<PatternColumn>> StockLp::patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
-                                                                      std::size_t most, const Deadline& deadline) const {
-    if (!best_) return std::nullopt;
-    const Stage& current = problem_.stages[stage_];
-    const double sign = current.maximise ? -1.0 : 1.0;
-    // A plan better than the incumbent is better by a whole step of the stage's values; the
-    // margin only lets in more patterns than needed.
-    const double better = sign * static_cast<double>(incumbent) - static_cast<double>(granularity);
-    const double gap = better - best_->lagrangian + 1e-6 * (1.0 + std::abs(better));
-    std::vector<PatternColumn> found;
-    if (gap < 0.0) return found;
-    const std::vector<std::uint64_t> limit = demands(problem_.items);
-    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
-        const double least = best_->constants[k] - best_->most_negative[k] - gap;
-        auto patterns = patterns_worth(weights_, best_->values, limit, problem_.kinds[k].capacity / unit_, least,
-                                       most - found.size(), deadline);
-        if (!patterns) return std::nullopt;
-        for (auto& pattern : *patterns) found.push_back({k, std::move(pattern)});
-    }
-    return found;
 }
 
 }  // namespace cutopt

@@ -42,8 +42,9 @@ public:
     Bound solve(std::size_t stage, const Deadline& deadline);
 
     // Every pattern that a plan better than `incumbent` on the stage last solved can use, by the
-    // prices of its bound: those whose reduced cost, less their kind's most negative one, is
-    // within the gap between the two. Nothing when there are more than `most` of them.
+    // whole-number prices of its bound: those whose reduced cost, less their kind's most negative
+    // one, is within the gap between the two, all worked out exactly. Nothing when there are more
+    // than `most` of them, or the bound has no whole-number form.
     std::optional<std::vector<PatternColumn>> patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
                                                        std::size_t most, const Deadline& deadline) const;
 
@@ -70,7 +71,17 @@ private:
     // Whether any pricing can be had: without it the relaxation bounds nothing.
     bool priceable() const;
     Prices prices(std::size_t stage) const;
-    std::optional<std::uint64_t> whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const;
+    // The duals made whole multiples of 2^-20, as the bound in whole numbers reads them: a
+    // pattern of kind k has the reduced cost constants[k] less the values of its items.
+    struct WholePrices {
+        std::vector<Worth> values;
+        std::vector<Worth> constants;
+        std::vector<Worth> most_negative;  // the least reduced cost of each kind, or 0
+        Worth total = 0;                   // the bound they give, scaled, in the stage's minimised sense
+    };
+    std::optional<WholePrices> whole_prices(const Prices& prices, std::size_t stage, const Deadline& deadline) const;
+    // The bound in the stage's own units and sense.
+    static std::uint64_t whole_bound(Worth total, bool maximise);
     std::optional<std::vector<Worth>> richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const;
     // Adds the best pattern of each kind that lowers the master: whether one did, or nothing when
     // the search without a table ran too long to price every kind.
@@ -83,7 +94,7 @@ private:
     std::uint64_t unit_ = 0;
     std::uint64_t most_lengths_ = 0;      // of an unlimited kind that a plan worth having uses
     std::size_t stage_ = 0;               // last solved
-    std::optional<Prices> best_;          // of the last solve's bound
+    std::optional<WholePrices> whole_;    // of the last solve's bound, where they have a form
     LoadKnapsack<double> pricing_;
 };
 

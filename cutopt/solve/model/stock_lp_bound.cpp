@@ -61,8 +61,9 @@ std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Wor
 // The Lagrangian bound of the duals, in whole numbers: every row's dual times the bound of its
 // row it leans on, plus, for every kind, the most lengths of it a plan can use times the most
 // negative reduced cost of its patterns, the richest found by a knapsack over whole numbers.
-// Any duals give a bound so, in the stage's minimised sense; it is then turned to the stage's.
-std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::size_t stage, const Deadline& deadline) const {
+// Any duals give a bound so, in the stage's minimised sense. The prices it is made of are kept:
+// the patterns within a gap are listed by them.
+std::optional<StockLp::WholePrices> StockLp::whole_prices(const Prices& prices, std::size_t stage, const Deadline& deadline) const {
     const Stage& current = problem_.stages[stage];
     const Worth sign = current.maximise ? -1 : 1, unit_scale = static_cast<Worth>(scale);
     const std::size_t n = problem_.items.size(), first_held = model_.rows().first_side_row();
@@ -73,7 +74,8 @@ std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::siz
         held[h] = whole_dual(prices.duals[first_held + h], at_least, !at_least);
         total.add(Checked::product(held[h], held_[h].second));
     }
-    std::vector<Worth> values(n);
+    WholePrices whole;
+    whole.values.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const ItemType& item = problem_.items[i];
         const Worth dual = whole_dual(prices.duals[i], true, true);
@@ -82,9 +84,9 @@ std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::siz
         value.add(Checked::product(-sign * unit_scale, current.item_cost[i]));
         for (std::size_t h = 0; h < held_.size(); ++h) value.add(Checked::product(held[h], problem_.stages[held_[h].first].item_cost[i]));
         if (value.overflowed) return std::nullopt;
-        values[i] = value.value;
+        whole.values[i] = value.value;
     }
-    const auto richest = richest_by_kind(values, deadline);
+    const auto richest = richest_by_kind(whole.values, deadline);
     if (!richest) return std::nullopt;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
@@ -95,15 +97,47 @@ std::optional<std::uint64_t> StockLp::whole_bound(const Prices& prices, std::siz
             constant.add(-dual);
             total.add(Checked::product(dual, *kind.available));
         }
+        if (constant.overflowed) return std::nullopt;
+        whole.constants.push_back(constant.value);
         constant.add(-std::max(Worth{0}, (*richest)[k]));
         if (constant.overflowed) return std::nullopt;
+        whole.most_negative.push_back(std::min(Worth{0}, constant.value));
         if (constant.value < 0) total.add(Checked::product(constant.value, kind.available.value_or(most_lengths_)));
     }
     if (total.overflowed) return std::nullopt;
-    // Worth units of the stage: at least total / scale when minimised, at most -total / scale
-    // when maximised.
-    if (!current.maximise) return total.value <= 0 ? 0 : static_cast<std::uint64_t>((total.value + unit_scale - 1) / unit_scale);
-    return total.value >= 0 ? 0 : static_cast<std::uint64_t>(-total.value / unit_scale);
+    whole.total = total.value;
+    return whole;
+}
+
+// Worth units of the stage: at least total / scale when minimised, at most -total / scale when
+// maximised.
+std::uint64_t StockLp::whole_bound(Worth total, bool maximise) {
+    const Worth unit_scale = static_cast<Worth>(scale);
+    if (!maximise) return total <= 0 ? 0 : static_cast<std::uint64_t>((total + unit_scale - 1) / unit_scale);
+    return total >= 0 ? 0 : static_cast<std::uint64_t>(-total / unit_scale);
+}
+
+// A plan better than the incumbent by a whole step of the stage's values costs at most `target`
+// (scaled, in the minimised sense), and the bound's inequality, term by term, says what each of
+// its patterns may cost beyond its kind's most negative reduced cost: no more than the gap.
+std::optional<std::vector<PatternColumn>> StockLp::patterns_within(std::uint64_t incumbent, std::uint64_t granularity,
+                                                                   std::size_t most, const Deadline& deadline) const {
+    if (!whole_) return std::nullopt;
+    const Worth unit_scale = static_cast<Worth>(scale);
+    const Worth target = problem_.stages[stage_].maximise ? -unit_scale * (Worth{incumbent} + granularity)
+                                                          : unit_scale * (Worth{incumbent} - granularity);
+    const Worth gap = target - whole_->total;
+    std::vector<PatternColumn> found;
+    if (gap < 0) return found;
+    const std::vector<std::uint64_t> limit = demands(problem_.items);
+    for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+        const Worth least = whole_->constants[k] - whole_->most_negative[k] - gap;
+        auto patterns = patterns_worth(weights_, whole_->values, limit, problem_.kinds[k].capacity / unit_, least,
+                                       most - found.size(), deadline);
+        if (!patterns) return std::nullopt;
+        for (auto& pattern : *patterns) found.push_back({k, std::move(pattern)});
+    }
+    return found;
 }
 
 }  // namespace cutopt

@@ -127,11 +127,11 @@ private:
 }  // namespace
 
 std::optional<std::vector<std::vector<Piece>>> patterns_worth(const std::vector<std::uint64_t>& weights,
-                                                              const std::vector<double>& values,
+                                                              const std::vector<Worth>& values,
                                                               const std::vector<std::uint64_t>& limit,
-                                                              std::uint64_t capacity, double least_worth,
+                                                              std::uint64_t capacity, Worth least_worth,
                                                               std::size_t most, const Deadline& deadline) {
-    Enumeration<double> enumeration(weights, values, limit, capacity, least_worth, most, deadline);
+    Enumeration<Worth> enumeration(weights, values, limit, capacity, least_worth, most, deadline);
     if (!enumeration.run()) return std::nullopt;
     return enumeration.take();
 }

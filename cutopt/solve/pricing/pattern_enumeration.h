@@ -11,13 +11,14 @@
 namespace cutopt {
 
 // Every nonempty pattern within the capacity (at most limit[i] of item i) whose worth, the sum of
-// its items' values, is at least `least_worth`; nothing when there are more than `most` of them,
-// or the search runs too long. Given the duals of a relaxation, these are all the patterns a
-// plan better than a known one can use, so a search over them alone is a proof.
+// its items' values, is at least `least_worth`, in whole numbers; nothing when there are more than
+// `most` of them, or the search runs too long. Given whole-number prices from the duals of a
+// relaxation, these are all the patterns a plan better than a known one can use, so a search
+// over them alone is a proof.
 std::optional<std::vector<std::vector<Piece>>> patterns_worth(const std::vector<std::uint64_t>& weights,
-                                                              const std::vector<double>& values,
+                                                              const std::vector<Worth>& values,
                                                               const std::vector<std::uint64_t>& limit,
-                                                              std::uint64_t capacity, double least_worth,
+                                                              std::uint64_t capacity, Worth least_worth,
                                                               std::size_t most, const Deadline& deadline);
 
 // The most partial patterns a search visits unless told fewer.
