@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs PROGRAM in a scratch copy of CASE_DIR and compares its standard output byte for byte
 # with CASE_DIR/expected.out and its exit status with CASE_DIR/status. CASE_DIR/args, if
-# present, holds the command-line arguments, one a line.
+# present, holds the command-line arguments, one a line; CASE_DIR/stdin, if present, is its
+# standard input (else /dev/null).
 set -u
 program=$1
 case_dir=$2
@@ -11,7 +12,9 @@ cp -R "$case_dir"/. "$work"/
 rm -f "$work/expected.out" "$work/status" "$work/args"
 args=()
 if [ -f "$case_dir/args" ]; then mapfile -t args < "$case_dir/args"; fi
-(cd "$work" && exec "$program" "${args[@]}" </dev/null >"$work/.stdout")
+input=/dev/null
+if [ -f "$case_dir/stdin" ]; then input="$work/stdin"; fi
+(cd "$work" && exec "$program" "${args[@]}" <"$input" >"$work/.stdout")
 status=$?
 expected_status=$(cat "$case_dir/status")
 failed=0

@@ -1,6 +1,7 @@
 #include "csv_job_reader.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -233,13 +234,15 @@ std::variant<Job, DataError> read_csv_job(const sawplan::ReadChunk& read) {
     bool too_long = false;
     const auto end_row = [&](bool line_ended) -> std::optional<DataError> {
         if (line == 1 && row.rfind("\xEF\xBB\xBF", 0) == 0) row.erase(0, 3);  // a spreadsheet's byte order mark
-        if (!row.empty() && row.back() == '\r') row.pop_back();
         auto error = too_long ? DataError{line, long_row_message()} : reader.row(line, row, line_ended);
         row.clear();
         too_long = false;
         ++line;
         return error;
     };
+    // Rows end at LF, CR LF or a CR alone, as old spreadsheets write them: the LF of a CR LF,
+    // which may come in the next chunk, ends nothing more.
+    bool after_cr = false;
     std::array<char, 65536> buffer;
     while (true) {
         const auto got = read(buffer.data(), buffer.size());
@@ -247,12 +250,17 @@ std::variant<Job, DataError> read_csv_job(const sawplan::ReadChunk& read) {
         if (*got == 0) break;
         const char* const stop = buffer.data() + *got;
         for (const char* at = buffer.data(); at < stop;) {
-            const char* end = std::find(at, stop, '\n');
+            if (std::exchange(after_cr, false) && *at == '\n') {
+                ++at;
+                continue;
+            }
+            const char* end = std::find_if(at, stop, [](char c) { return c == '\n' || c == '\r'; });
             // A row is kept only up to a little past the longest allowed, whatever the file holds.
             const std::size_t room = longest_row + 2 - std::min(row.size(), longest_row + 2);
             too_long = too_long || static_cast<std::size_t>(end - at) > room;
             row.append(at, std::min(static_cast<std::size_t>(end - at), room));
             if (end == stop) break;
+            after_cr = *end == '\r';
             if (auto error = end_row(true)) return *error;
             at = end + 1;
         }

@@ -20,11 +20,10 @@ struct Peeked {
 std::optional<std::string> first_line_in(std::string_view bytes, bool ended) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a spreadsheet's byte order mark
     for (;;) {
-        const std::size_t end = bytes.find('\n');
+        const std::size_t end = bytes.find_first_of("\r\n");
         if (end == std::string_view::npos && !ended && bytes.size() < most_peeked) return std::nullopt;
         std::string_view line = bytes.substr(0, end);
         if (line.find_first_not_of(" \t\r") != std::string_view::npos || end == std::string_view::npos) {
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             return std::string(line.substr(0, most_peeked));
         }
         bytes.remove_prefix(end + 1);
