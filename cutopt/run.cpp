@@ -48,7 +48,17 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
     int status = 0;
     for (const std::string& output : options.outputs) {
         const Format format = output_format(options, output);
-        const auto failed = write_whole_file(output, [&](std::ostream& file) { write_plan(format, plan, job, shown_name(options), file); });
+        const auto plan_into = [&](std::ostream& file) { write_plan(format, plan, job, shown_name(options), file); };
+        std::optional<std::string> failed;
+        // A standard stream is written as the program's own, so that its offset moves on.
+        const std::optional<int> stream = open_stream(output);
+        if (stream == 1 || stream == 2) {
+            std::ostream& own = *stream == 1 ? out : err;
+            plan_into(own);
+            if (!own.flush()) failed = std::strerror(errno);
+        } else {
+            failed = stream ? write_to_stream(*stream, plan_into) : write_whole_file(output, plan_into);
+        }
         if (!failed) continue;
         err << "cutopt: " << output << ": cannot write: " << *failed << '\n';
         status = 1;
@@ -119,9 +129,15 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         out << "cutopt 1.0\n";
         return 0;
     }
-    for (const std::string& output : options.outputs) {
-        if (options.file == "-" || !same_file(output, options.file)) continue;
-        err << "cutopt: the output file " << output << " is the data file\nTry 'cutopt --help' for more information.\n";
+    for (auto output = options.outputs.begin(); output != options.outputs.end(); ++output) {
+        std::string problem;
+        if (options.file != "-" && same_file(*output, options.file)) problem = " is the data file";
+        // One file by two names (a link, "./", a hard link) would be written twice, the last
+        // format winning.
+        const auto named = [&](const std::string& earlier) { return same_file(earlier, *output); };
+        if (std::any_of(options.outputs.begin(), output, named)) problem = " is given twice";
+        if (problem.empty()) continue;
+        err << "cutopt: the output file " << *output << problem << "\nTry 'cutopt --help' for more information.\n";
         return 2;
     }
     try {
