@@ -9,16 +9,23 @@ namespace cutopt {
 
 namespace {
 
-// A field as a spreadsheet reads it back: quoted when it holds a comma, a quote or blanks at
-// either end. Text a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a
-// carriage return) is quoted behind a single quote, so that it reads as text.
+// A field as a spreadsheet reads it back: quoted when it holds a comma, a semicolon, a quote or
+// blanks at either end. Text a spreadsheet would run as a formula (it starts with =, +, -, @, a
+// tab or a carriage return) is quoted behind a single quote, so that it reads as text; so is
+// such a start behind a comma or a semicolon within it, where a spreadsheet that splits on
+// either would begin a cell.
 std::string field(const std::string& text) {
-    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-    const bool plain = !formula && text.find_first_of(",\"") == std::string::npos &&
+    constexpr std::string_view formula_start = "=+-@\t\r";
+    const auto starts_formula = [&](std::size_t at) { return at < text.size() && formula_start.find(text[at]) != std::string_view::npos; };
+    const bool formula = starts_formula(0);
+    const bool plain = !formula && text.find_first_of(",;\"") == std::string::npos &&
                        (text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '\t' && text.back() != '\t'));
     if (plain) return text;
     std::string out = formula ? "\"'" : "\"";
-    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        out += text[at] == '"' ? std::string("\"\"") : std::string(1, text[at]);
+        if ((text[at] == ',' || text[at] == ';') && starts_formula(at + 1)) out += '\'';
+    }
     return out + '"';
 }
 
