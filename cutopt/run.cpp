@@ -12,6 +12,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "progress_line.h"
+#include "utf8.h"
 #include "report/report.h"
 #include "plan/engine.h"
 
@@ -30,8 +31,12 @@ std::string where(const Options& options, std::size_t line) {
     return text.append(": ");
 }
 
+// A message on standard error: what comes from a data file or a name given to the run is shown
+// with its control characters as '?', so that none reaches the terminal.
+void tell(std::ostream& err, const std::string& message) { err << printable(message) << '\n'; }
+
 int data_error(const Options& options, const DataError& error, std::ostream& err) {
-    err << where(options, error.line) << error.message << '\n';
+    tell(err, where(options, error.line) + error.message);
     return 1;
 }
 
@@ -60,7 +65,7 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
             failed = stream ? write_to_stream(*stream, plan_into) : write_whole_file(output, plan_into);
         }
         if (!failed) continue;
-        err << "cutopt: " << output << ": cannot write: " << *failed << '\n';
+        tell(err, "cutopt: " + output + ": cannot write: " + *failed);
         status = 1;
     }
     return status;
@@ -80,12 +85,12 @@ bool nothing_fits(const Job& job) {
 // What the reading let pass and what the plan leaves over, on standard error: the exit status and
 // the report stay as they are.
 void warn(const Options& options, const Job& job, const Plan& plan, std::ostream& err) {
-    for (const Warning& warning : job.warnings) err << where(options, warning.line) << "warning: " << warning.message << '\n';
-    if (job.more_warnings > 0) err << where(options, 0) << "warning: " << job.more_warnings << " more like these\n";
-    if (nothing_fits(job)) err << where(options, 0) << "warning: no stock length holds any piece: check the units\n";
+    for (const Warning& warning : job.warnings) tell(err, where(options, warning.line) + "warning: " + warning.message);
+    if (job.more_warnings > 0) tell(err, where(options, 0) + "warning: " + std::to_string(job.more_warnings) + " more like these");
+    if (nothing_fits(job)) tell(err, where(options, 0) + "warning: no stock length holds any piece: check the units");
     std::uint64_t unplaced = 0;
     for (const PieceRun& run : plan.unplaced) unplaced += run.count;
-    if (unplaced > 0) err << where(options, 0) << "warning: " << unplaced << " piece(s) not placed\n";
+    if (unplaced > 0) tell(err, where(options, 0) + "warning: " + std::to_string(unplaced) + " piece(s) not placed");
 }
 
 // Reading, planning and writing; the time limit counts from the start of the run.
@@ -117,7 +122,8 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err, bool
 int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool terminal) {
     const auto parsed = parse_options(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        err << "cutopt: " << usage->message << "\nTry 'cutopt --help' for more information.\n";
+        tell(err, "cutopt: " + usage->message);
+        err << "Try 'cutopt --help' for more information.\n";
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
@@ -137,13 +143,14 @@ int cutopt_run(std::span<const std::string> arguments, std::ostream& out, std::o
         const auto named = [&](const std::string& earlier) { return same_file(earlier, *output); };
         if (std::any_of(options.outputs.begin(), output, named)) problem = " is given twice";
         if (problem.empty()) continue;
-        err << "cutopt: the output file " << *output << problem << "\nTry 'cutopt --help' for more information.\n";
+        tell(err, "cutopt: the output file " + *output + problem);
+        err << "Try 'cutopt --help' for more information.\n";
         return 2;
     }
     try {
         return plan_file(options, out, err, terminal);
     } catch (const std::bad_alloc&) {
-        err << where(options, 0) << "the job does not fit in memory\n";
+        tell(err, where(options, 0) + "the job does not fit in memory");
         return 1;
     }
 }

@@ -33,6 +33,29 @@ bool is_control(std::string_view text) {
     }
 }
 
+bool is_noncharacter(std::string_view text) {
+    return utf8_sequence(text) == 3 && (text.substr(0, 3) == "\xEF\xBF\xBE" || text.substr(0, 3) == "\xEF\xBF\xBF");
+}
+
+bool is_bidi_control(std::string_view text) {
+    if (utf8_sequence(text) != 3 || text[0] != '\xE2') return false;
+    const auto third = static_cast<unsigned char>(text[2]);
+    return (text[1] == '\x80' && third >= 0xAA && third <= 0xAE) || (text[1] == '\x81' && third >= 0xA6 && third <= 0xA9);
+}
+
+std::string printable(std::string_view text) {
+    const std::string valid = valid_utf8(text);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::string_view rest = valid; !rest.empty();) {
+        const std::size_t size = utf8_sequence(rest);
+        if (is_control(rest) || is_bidi_control(rest)) out += '?';
+        else out += rest.substr(0, size);
+        rest.remove_prefix(size);
+    }
+    return out;
+}
+
 std::string valid_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -34,10 +34,7 @@ std::string lower(std::string text) {
 std::string found(std::string_view value) {
     constexpr std::size_t longest_quote = 40;
     const bool cut = value.size() > longest_quote;
-    std::string text = valid_utf8(value.substr(0, longest_quote));
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
+    const std::string text = printable(value.substr(0, longest_quote));
     return " (found \"" + text + (cut ? "...\")" : "\")");
 }
 

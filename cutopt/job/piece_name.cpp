@@ -15,6 +15,8 @@ std::optional<std::string> text_problem(std::string_view text, const std::string
         const std::size_t size = utf8_sequence(text);
         if (size == 0) return what + " is not UTF-8 text";
         if (is_control(text)) return what + " holds a control character";
+        if (is_noncharacter(text)) return what + " holds U+FFFE or U+FFFF, which are no characters";
+        if (is_bidi_control(text)) return what + " holds a control of the writing direction (U+202A to U+202E, U+2066 to U+2069)";
         text.remove_prefix(size);
     }
     return std::nullopt;

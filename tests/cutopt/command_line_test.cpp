@@ -49,6 +49,11 @@ protected:
         write_whole("cutopt-c1.csv", "kind,name,count,length,price\npiece,ok,1,2,\npiece,bad\xc2\x85name,1,1,\nstock,,unlimited,6,\n");
         write_whole("cutopt-remnant-range.dat", "0.125\n1,50\n2,1e39\n0\n1,2\n");
         write_whole("cutopt-piece-range.dat", "0.125\n1,50\n0\n1,2\n;\n3,-1\n");
+        write_whole("cutopt-escapes.dat", "30\n4,2x\x1b[2J\x1b]0;T\a\n");
+        write_whole("cutopt-escapes-remnant.dat", "0.125\n2,96\n5\x1b[2J\xe2\x80\xae\n");
+        write_whole("cutopt-noncharacter.csv", "kind,name,count,length\npiece,leg\xef\xbf\xbf,1,2\nstock,,unlimited,6\n");
+        write_whole("cutopt-bidi.csv", "kind,name,count,length\npiece,leg\xe2\x80\xae,1,2\nstock,,unlimited,6\n");
+        write_whole("cutopt-bidi-material.csv", "kind,name,count,length,material\npiece,leg,1,2,oak\xe2\x81\xa6\nstock,,unlimited,6,\n");
     }
 };
 
@@ -128,16 +133,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},
         CommandCase{{"--remnants", "cutopt-piece-range.dat"}, 1, "",
                     "cutopt: cutopt-piece-range.dat:6: a piece length must be at least 0 and below 4294967.296\n"},
+        CommandCase{{"cutopt-escapes.dat"}, 0, "cutopt-escapes.dat: standard length 30",
+                    "cutopt: cutopt-escapes.dat:2: warning: text right behind a number is not read: \"4,2x?[2J?]0;T?\"\n"},
+        CommandCase{{"--remnants", "cutopt-escapes-remnant.dat"}, 1, "",
+                    "cutopt: cutopt-escapes-remnant.dat:3: Missing field in data line: 5?[2J?\n"},
+        CommandCase{{"cutopt-noncharacter.csv"}, 1, "",
+                    "cutopt: cutopt-noncharacter.csv:2: a piece name holds U+FFFE or U+FFFF, which are no characters\n"},
+        CommandCase{{"cutopt-bidi.csv"}, 1, "",
+                    "cutopt: cutopt-bidi.csv:2: a piece name holds a control of the writing direction (U+202A to U+202E, U+2066 to U+2069)\n"},
+        CommandCase{{"cutopt-bidi-material.csv"}, 1, "",
+                    "cutopt: cutopt-bidi-material.csv:2: a material holds a control of the writing direction (U+202A to U+202E, U+2066 to U+2069)\n"},
         CommandCase{{"--format=json", "cutopt-\xff.dat"}, 0, "{\n  \"file\": \"cutopt-\xef\xbf\xbd.dat\",", ""}));
 
-// A file name that is not UTF-8 reaches the SVG with its bad bytes replaced, so that the drawing
-// stays well-formed XML.
+// A file name that is not UTF-8, or holds a noncharacter or a control of the writing direction,
+// reaches the SVG and the shop sheet with those replaced by U+FFFD, so that both stay well-formed
+// and read in the order they are written.
 TEST(CutoptCommandLineFileName, IsValidUtf8InTheDrawing) {
-    write_whole("cutopt-svg-\xff.dat", "10\n1,8\n");
-    std::ostringstream out, err;
-    ASSERT_EQ(cutopt::cutopt_run(std::vector<std::string>{"--format=svg", "cutopt-svg-\xff.dat"}, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("cutopt-svg-\xef\xbf\xbd.dat"), std::string::npos);
-    EXPECT_EQ(out.str().find('\xff'), std::string::npos);
+    for (const std::string format : {"--format=svg", "--format=html"}) {
+        for (const std::string odd : {"\xff", "\xef\xbf\xbf", "\xef\xbf\xbe", "\xe2\x80\xae", "\xe2\x81\xa9"}) {
+            const std::string name = "cutopt-drawing-" + odd + ".dat";
+            write_whole(name, "10\n1,8\n");
+            std::ostringstream out, err;
+            ASSERT_EQ(cutopt::cutopt_run(std::vector<std::string>{format, name}, out, err), 0) << err.str();
+            EXPECT_NE(out.str().find("cutopt-drawing-\xef\xbf\xbd.dat"), std::string::npos) << format << " " << odd;
+            EXPECT_EQ(out.str().find(odd), std::string::npos) << format << " " << odd;
+            std::filesystem::remove(name);
+        }
+    }
 }
 
 }  // namespace
