@@ -64,6 +64,8 @@ std::optional<std::uint64_t> length_value(std::string_view text) {
 }
 
 std::optional<double> seconds_value(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);  // a plus sign, as people write a positive number
+    if (text.starts_with('+') || text.starts_with('-')) return std::nullopt;
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0) {
@@ -93,7 +95,18 @@ std::string option_name(int letter) {
 UsageError refused(int letter, int problem, const char* word) {
     if (problem == ':') return {"option '" + option_name(letter) + "' requires an argument"};
     const std::string_view given = word;
-    if (letter == 0) return {"unrecognized option '" + std::string(given.substr(0, given.find('='))) + "'"};
+    if (letter == 0) {
+        // A shortened name that two options begin with is ambiguous, not unknown.
+        const std::string name(given.substr(0, given.find('=')));
+        std::string possible;
+        for (const option& o : long_options) {
+            if (o.name && name.size() > 2 && std::string_view(o.name).starts_with(std::string_view(name).substr(2))) {
+                possible += " '--" + std::string(o.name) + "'";
+            }
+        }
+        if (std::ranges::count(possible, '\'') > 2) return {"option '" + name + "' is ambiguous; possibilities:" + possible};
+        return {"unrecognized option '" + name + "'"};
+    }
     if (given.starts_with("--")) return {"option '" + option_name(letter) + "' doesn't allow an argument"};
     return {"invalid option -- '" + std::string(1, static_cast<char>(letter)) + "'"};
 }
@@ -125,7 +138,7 @@ std::optional<UsageError> take(int letter, const std::string& text, Options& opt
         break;
     }
     case 'f': {
-        const auto format = format_named(text);
+        const auto format = format_named(lower(text));
         if (!format) return invalid();
         options.format = *format;
         options.format_given = true;

@@ -71,15 +71,28 @@ int write(const Options& options, const Plan& plan, const Job& job, std::ostream
     return status;
 }
 
-// Whether no stock length of the job holds any of its pieces (of their material), as when pieces
-// in millimetres meet stock in metres.
-bool nothing_fits(const Job& job) {
+// Why no stock length of the job holds any of its pieces (of their material), when none does:
+// there is none, the trim or the kerf takes it, or, most often, pieces in millimetres meet stock
+// in metres.
+std::optional<std::string> nothing_fits(const Job& job) {
     const bool any_piece = std::ranges::any_of(job.named, [](const NamedPieces& n) { return n.count > 0 && n.length > 0; });
-    return any_piece && std::ranges::none_of(job.named, [&](const NamedPieces& n) {
-        return n.length > 0 && std::ranges::any_of(job.stock, [&](const StockKind& k) {
-                   return k.material == n.material && can_hold(k, job, n.length + job.kerf);
-               });
-    });
+    const auto fits_one = [&](const auto& fits) {
+        return std::ranges::any_of(job.named, [&](const NamedPieces& n) {
+            return n.count > 0 && n.length > 0 &&
+                   std::ranges::any_of(job.stock, [&](const StockKind& k) { return k.material == n.material && fits(k, n.length); });
+        });
+    };
+    if (!any_piece || fits_one([&](const StockKind& k, std::uint64_t length) { return can_hold(k, job, length + job.kerf); })) {
+        return std::nullopt;
+    }
+    const std::string none = "no stock length holds any piece: ";
+    if (std::ranges::none_of(job.stock, [](const StockKind& k) { return k.available.value_or(1) > 0; })) {
+        return none + "there is no stock (every count is 0)";
+    }
+    if (fits_one([](const StockKind& k, std::uint64_t length) { return k.available.value_or(1) > 0 && length <= k.length; })) {
+        return none + "the trim and the kerf leave too little of every one";
+    }
+    return none + "check the units";
 }
 
 // What the reading let pass and what the plan leaves over, on standard error: the exit status and
@@ -87,7 +100,7 @@ bool nothing_fits(const Job& job) {
 void warn(const Options& options, const Job& job, const Plan& plan, std::ostream& err) {
     for (const Warning& warning : job.warnings) tell(err, where(options, warning.line) + "warning: " + warning.message);
     if (job.more_warnings > 0) tell(err, where(options, 0) + "warning: " + std::to_string(job.more_warnings) + " more like these");
-    if (nothing_fits(job)) tell(err, where(options, 0) + "warning: no stock length holds any piece: check the units");
+    if (const auto why = nothing_fits(job)) tell(err, where(options, 0) + "warning: " + *why);
     std::uint64_t unplaced = 0;
     for (const PieceRun& run : plan.unplaced) unplaced += run.count;
     if (unplaced > 0) tell(err, where(options, 0) + "warning: " + std::to_string(unplaced) + " piece(s) not placed");

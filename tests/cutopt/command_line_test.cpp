@@ -49,6 +49,8 @@ protected:
         write_whole("cutopt-c1.csv", "kind,name,count,length,price\npiece,ok,1,2,\npiece,bad\xc2\x85name,1,1,\nstock,,unlimited,6,\n");
         write_whole("cutopt-remnant-range.dat", "0.125\n1,50\n2,1e39\n0\n1,2\n");
         write_whole("cutopt-piece-range.dat", "0.125\n1,50\n0\n1,2\n;\n3,-1\n");
+        write_whole("cutopt-ten.dat", "10\n1,8\n");
+        write_whole("cutopt-no-stock.csv", "kind,name,count,length\npiece,a,1,2\nstock,,0,6\n");
         write_whole("cutopt-escapes.dat", "30\n4,2x\x1b[2J\x1b]0;T\a\n");
         write_whole("cutopt-escapes-remnant.dat", "0.125\n2,96\n5\x1b[2J\xe2\x80\xae\n");
         write_whole("cutopt-noncharacter.csv", "kind,name,count,length\npiece,leg\xef\xbf\xbf,1,2\nstock,,unlimited,6\n");
@@ -133,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},
         CommandCase{{"--remnants", "cutopt-piece-range.dat"}, 1, "",
                     "cutopt: cutopt-piece-range.dat:6: a piece length must be at least 0 and below 4294967.296\n"},
+        CommandCase{{"--ke=1", "cutopt-ten.dat"}, 2, "", "cutopt: option '--ke' is ambiguous; possibilities: '--kerf' '--keep'\n" + try_help},
+        CommandCase{{"--time-limit=+1", "--format=JSON", "cutopt-ten.dat"}, 0, "{\n  \"file\": \"cutopt-ten.dat\"", ""},
+        CommandCase{{"--trim=5", "cutopt-ten.dat"}, 0, "cutopt-ten.dat: standard length 10",
+                    "cutopt: cutopt-ten.dat: warning: no stock length holds any piece: the trim and the kerf leave too little of every one\n"
+                    "cutopt: cutopt-ten.dat: warning: 1 piece(s) not placed\n"},
+        CommandCase{{"cutopt-no-stock.csv"}, 0, "cutopt-no-stock.csv:",
+                    "cutopt: cutopt-no-stock.csv: warning: no stock length holds any piece: there is no stock (every count is 0)\n"
+                    "cutopt: cutopt-no-stock.csv: warning: 1 piece(s) not placed\n"},
         CommandCase{{"cutopt-escapes.dat"}, 0, "cutopt-escapes.dat: standard length 30",
                     "cutopt: cutopt-escapes.dat:2: warning: text right behind a number is not read: \"4,2x?[2J?]0;T?\"\n"},
         CommandCase{{"--remnants", "cutopt-escapes-remnant.dat"}, 1, "",
