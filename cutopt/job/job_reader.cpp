@@ -60,6 +60,20 @@ std::optional<DataError> too_long_in_all(const Job& job) {
     return std::nullopt;
 }
 
+// So must every sum of the stock a plan may cut: the counted stock's length in all, and what the
+// lengths bought may cost and measure, at most a length for every piece.
+std::optional<DataError> too_much_in_all(const Job& job) {
+    __extension__ using Wide = unsigned __int128;
+    Wide counted = 0, pieces = 0, dearest = 0;
+    for (const PieceGroup& group : job.pieces) pieces += group.count;
+    for (const StockKind& kind : job.stock) {
+        if (kind.available) counted += Wide{*kind.available} * kind.length;
+        else dearest = std::max({dearest, Wide{kind.price}, Wide{kind.length}});
+    }
+    if (counted < total_limit && pieces * dearest < total_limit) return std::nullopt;
+    return DataError{0, "the stock is too long or too dear in all to plan (2^62 thousandths at most)"};
+}
+
 std::variant<Job, DataError> read_standard(const Options& options, sawplan::ReadChunk file) {
     Counts counts;
     Job job;
@@ -135,6 +149,7 @@ std::variant<Job, DataError> finished(std::variant<Job, DataError> read, const O
         for (const PieceGroup& group : job->pieces) job->named.push_back({group.length, group.count});
     }
     if (auto error = too_long_in_all(*job)) return *error;
+    if (auto error = too_much_in_all(*job)) return *error;
     job->decimals = decimals_needed(*job);
     return read;
 }

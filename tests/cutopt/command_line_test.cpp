@@ -50,6 +50,9 @@ protected:
         write_whole("cutopt-remnant-range.dat", "0.125\n1,50\n2,1e39\n0\n1,2\n");
         write_whole("cutopt-piece-range.dat", "0.125\n1,50\n0\n1,2\n;\n3,-1\n");
         write_whole("cutopt-ten.dat", "10\n1,8\n");
+        write_whole("cutopt-dear.csv", "kind,name,count,length,price\npiece,a,4000000000,3000,\npiece,b,1000000000,3000.5,\n"
+                                       "stock,,unlimited,4000,4294967.295\n");
+        write_whole("cutopt-long-rack.csv", "kind,name,count,length\npiece,a,1,3\nstock,,4294967295,4294967.295\n");
         write_whole("cutopt-no-stock.csv", "kind,name,count,length\npiece,a,1,2\nstock,,0,6\n");
         write_whole("cutopt-escapes.dat", "30\n4,2x\x1b[2J\x1b]0;T\a\n");
         write_whole("cutopt-escapes-remnant.dat", "0.125\n2,96\n5\x1b[2J\xe2\x80\xae\n");
@@ -135,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "cutopt: cutopt-remnant-range.dat:3: a remnant length must be at least 0 and below 4294967.296\n"},
         CommandCase{{"--remnants", "cutopt-piece-range.dat"}, 1, "",
                     "cutopt: cutopt-piece-range.dat:6: a piece length must be at least 0 and below 4294967.296\n"},
+        CommandCase{{"cutopt-dear.csv"}, 1, "",
+                    "cutopt: cutopt-dear.csv: the stock is too long or too dear in all to plan (2^62 thousandths at most)\n"},
+        CommandCase{{"cutopt-long-rack.csv"}, 1, "",
+                    "cutopt: cutopt-long-rack.csv: the stock is too long or too dear in all to plan (2^62 thousandths at most)\n"},
         CommandCase{{"--ke=1", "cutopt-ten.dat"}, 2, "", "cutopt: option '--ke' is ambiguous; possibilities: '--kerf' '--keep'\n" + try_help},
         CommandCase{{"--time-limit=+1", "--format=JSON", "cutopt-ten.dat"}, 0, "{\n  \"file\": \"cutopt-ten.dat\"", ""},
         CommandCase{{"--trim=5", "cutopt-ten.dat"}, 0, "cutopt-ten.dat: standard length 10",
