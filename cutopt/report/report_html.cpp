@@ -17,6 +17,11 @@ namespace {
 // with its count, as in the SVG, so that a bar of 200 pieces stays legible.
 constexpr std::uint64_t most_pieces_drawn = 200;
 
+// Tick boxes for the stock lengths of a pattern, and marks listed for a run of pieces, at most:
+// past them the sheet says how many more, so that it does not grow with the pieces.
+constexpr std::uint64_t most_boxes = 200;
+constexpr std::uint64_t most_marks_listed = 100;
+
 // Everything the sheet needs is in the file: no script, font, style or image is loaded. Each
 // pattern is one block that a printer never splits, and pages break only between blocks.
 const char* const style = R"(@page { margin: 12mm; }
@@ -130,11 +135,15 @@ void write_marks(const StockCut& cut, const Job& job, std::size_t number, std::o
         const std::string name = piece_name(job, run.name);
         out << "<tr><td>" << markup(name) << "</td><td class=\"n\">" << units(run.length, job.decimals) << "</td><td class=\"n\">" << run.count
             << "</td><td>";
-        for (std::uint64_t n = 0; n < run.count; ++n) {
-            out << (n == 0 ? "" : ", ") << units(start, job.decimals);
-            const std::uint64_t end = start + run.length;
-            start = end + kerf_behind(end, job.trim + capacity, job.kerf);
+        // Every piece of a run but the length's last has a whole kerf behind it: the marks are
+        // evenly spaced, and past the first few the rest are told by their spacing.
+        const std::uint64_t step = run.length + job.kerf;
+        for (std::uint64_t n = 0; n < std::min(run.count, most_marks_listed); ++n) out << (n == 0 ? "" : ", ") << units(start + n * step, job.decimals);
+        if (run.count > most_marks_listed) {
+            out << ", &hellip; every " << units(step, job.decimals) << " to " << units(start + (run.count - 1) * step, job.decimals);
         }
+        const std::uint64_t end = start + (run.count - 1) * step + run.length;
+        start = end + kerf_behind(end, job.trim + capacity, job.kerf);
         out << "</td></tr>\n";
     }
     out << "</table>\n";
@@ -145,7 +154,8 @@ void write_pattern(const StockCut& cut, const Job& job, std::size_t number, std:
     const std::uint64_t drop = drop_of(cut, job);
     out << "<div class=\"pattern\" id=\"pattern-" << number << "\">\n<h3>Pattern " << number << " of " << patterns << ": " << cut.times
         << " x " << markup(stock_label(kind, job)) << "</h3>\n<div class=\"ticks\">";
-    for (std::uint64_t t = 0; t < cut.times; ++t) out << "<span class=\"box\"></span>";
+    for (std::uint64_t t = 0; t < std::min(cut.times, most_boxes); ++t) out << "<span class=\"box\"></span>";
+    if (cut.times > most_boxes) out << " and " << cut.times - most_boxes << " more";
     out << "</div>\n";
     write_bar(cut, job, out);
     out << "<p>" << markup(runs_text(cut.pieces, job, " + "));
