@@ -445,7 +445,19 @@ INSTANTIATE_TEST_SUITE_P(
         StdinCase{"standard_length_file", {"--kerf=1", "-"}, "10\n2,4\n", 0, "standard input: standard length 10, kerf 1\n", ""},
         StdinCase{"remnant_file", {"--remnants", "-"}, "0.5\n1,10\n0\n2,4\n", 0, "standard input: 1 remnant(s), kerf 0.5\n", ""},
         StdinCase{"error", {"-"}, "10\n2,x\n", 1, "", "cutopt: standard input:2: Piece info read error.\n"},
-        StdinCase{"empty", {"-"}, "", 1, "", "cutopt: standard input: Stock length read error.\n"}),
+        StdinCase{"empty", {"-"}, "", 1, "", "cutopt: standard input: Stock length read error.\n"},
+        // Read as the same file by name: rows of empty fields and blank lines of any length before
+        // the header, line ends of any kind; an error's line counts every line skipped.
+        StdinCase{"empty_fields_first", {"-"}, ",,,,\n;;;;\nkind,name,count,length\npiece,a,2,4\nstock,,unlimited,10\n", 0,
+                  "standard input: bought length 10, kerf 0\n1 x 10: 2 x a 4, drop 2\n", ""},
+        StdinCase{"blank_lines_first", {"-"},
+                  std::string(20'000, '\n') + "  \r\n\t\nkind,name,count,length\npiece,a,2,x\nstock,,unlimited,10\n", 1, "",
+                  "cutopt: standard input:20004: a piece length must be a number above 0 with at most three decimals, below "
+                  "4294967.296 (found \"x\")\n"},
+        StdinCase{"blank_lines_before_a_standard_length", {"-"}, std::string(20'000, '\n') + "10\n2,x\n", 1, "",
+                  "cutopt: standard input:20002: Piece info read error.\n"},
+        StdinCase{"cr_line_ends", {"-"}, "\r\rkind,name,count,length\rpiece,a,2,4\rstock,,unlimited,10\r", 0,
+                  "standard input: bought length 10, kerf 0\n1 x 10: 2 x a 4, drop 2\n", ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
