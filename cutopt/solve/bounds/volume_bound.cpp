@@ -9,6 +9,66 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
+constexpr Wide unlimited = ~Wide{0};
+
+// A kind of stock as the covering sees it: its capacity, what a length costs, how many there are.
+struct Cover {
+    Wide capacity, cost, available;
+};
+
+// Nodes of the search for the least whole cover, at most: past them the fractional cover stands.
+constexpr std::uint64_t most_cover_nodes = 200'000;
+
+// The least cost of stock lengths whose capacities add up to `needed` at least, over the kinds
+// from `first` on, cheapest per capacity first, taking part of a length where that is cheaper: a
+// bound on every whole cover. `unlimited` when they cannot hold it at all.
+Wide fractional_cover(const std::vector<Cover>& kinds, std::size_t first, Wide needed) {
+    Wide cost = 0;
+    for (std::size_t k = first; k < kinds.size() && needed > 0; ++k) {
+        const Cover& kind = kinds[k];
+        const Wide whole = std::min(needed / kind.capacity, kind.available);
+        cost += whole * kind.cost;
+        needed -= whole * kind.capacity;
+        if (needed == 0 || whole == kind.available) continue;
+        cost += (needed * kind.cost + kind.capacity - 1) / kind.capacity;
+        needed = 0;
+    }
+    return needed > 0 ? unlimited : cost;
+}
+
+// The least cost of whole stock lengths that cover the need, by branch and bound over how many of
+// each kind, the cheapest per capacity first and most of it first; the fractional cover of the
+// rest bounds each branch. What it found and whether the search ran to its end.
+class WholeCover {
+public:
+    explicit WholeCover(const std::vector<Cover>& kinds) : kinds_(kinds) {}
+
+    std::pair<Wide, bool> least(Wide needed) {
+        search(0, needed, 0);
+        return {best_, nodes_ <= most_cover_nodes};
+    }
+
+private:
+    void search(std::size_t k, Wide needed, Wide cost) {
+        if (needed == 0) {
+            best_ = std::min(best_, cost);
+            return;
+        }
+        if (k == kinds_.size() || ++nodes_ > most_cover_nodes) return;
+        const Wide rest = fractional_cover(kinds_, k, needed);
+        if (rest == unlimited || cost + rest >= best_) return;
+        const Cover& kind = kinds_[k];
+        const Wide most = std::min((needed + kind.capacity - 1) / kind.capacity, kind.available);
+        for (Wide x = most + 1; x-- > 0 && nodes_ <= most_cover_nodes;) {
+            search(k + 1, needed - std::min(needed, x * kind.capacity), cost + x * kind.cost);
+        }
+    }
+
+    const std::vector<Cover>& kinds_;
+    Wide best_ = unlimited;
+    std::uint64_t nodes_ = 0;
+};
+
 }  // namespace
 
 std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
@@ -17,28 +77,20 @@ std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
         if (stage.item_cost[i] != 0) return 0;
         if (problem.forced[i]) needed += Wide{problem.items[i].size} * problem.items[i].count;
     }
-    std::vector<std::size_t> kinds;
+    std::vector<Cover> kinds;
     for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
-        if (problem.kinds[k].capacity > 0) kinds.push_back(k);
+        const KindOfStock& kind = problem.kinds[k];
+        if (kind.capacity > 0 && kind.available.value_or(1) > 0) {
+            kinds.push_back({kind.capacity, stage.kind_cost[k], kind.available ? Wide{*kind.available} : unlimited});
+        }
     }
     // Cheapest per unit of capacity first: cost a / capacity a below cost b / capacity b.
-    std::ranges::sort(kinds, [&](std::size_t a, std::size_t b) {
-        return Wide{stage.kind_cost[a]} * problem.kinds[b].capacity < Wide{stage.kind_cost[b]} * problem.kinds[a].capacity;
-    });
-    Wide cost = 0;
-    for (const std::size_t k : kinds) {
-        if (needed == 0) break;
-        const Wide capacity = problem.kinds[k].capacity;
-        const Wide whole = std::min<Wide>(needed / capacity, problem.kinds[k].available.value_or(~std::uint64_t{0}));
-        cost += whole * stage.kind_cost[k];
-        needed -= whole * capacity;
-        if (needed == 0) break;
-        if (problem.kinds[k].available && whole == *problem.kinds[k].available) continue;
-        // Part of one more length: what is left of the need, at this kind's cost per capacity.
-        cost += (needed * stage.kind_cost[k] + capacity - 1) / capacity;
-        needed = 0;
-    }
-    if (needed > 0) return 0;  // the stock cannot hold them: nothing to bound
+    std::ranges::sort(kinds, [](const Cover& a, const Cover& b) { return a.cost * b.capacity < b.cost * a.capacity; });
+    const Wide fractional = fractional_cover(kinds, 0, needed);
+    if (fractional == unlimited) return 0;  // the stock cannot hold them: nothing to bound
+    // Whole lengths are bought: the least whole cover, where the search ends, is the bound.
+    const auto [whole, complete] = WholeCover(kinds).least(needed);
+    const Wide cost = complete && whole != unlimited ? std::max(whole, fractional) : fractional;
     return cost > ~std::uint64_t{0} ? 0 : static_cast<std::uint64_t>(cost);
 }
 

@@ -1,0 +1,61 @@
+// The volume bound against the least whole cover found by trying every count of every kind: it
+// is the least whole cover where its search ends, and never above it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "solve/bounds/volume_bound.h"
+
+namespace {
+
+// The least cost of whole stock lengths whose capacities cover `needed`, every count tried; none
+// when the stock cannot.
+std::optional<std::uint64_t> least_cover(const cutopt::StagedProblem& problem, const cutopt::Stage& stage, std::uint64_t needed) {
+    std::optional<std::uint64_t> best;
+    std::vector<std::uint64_t> counts(problem.kinds.size(), 0);
+    const std::function<void(std::size_t)> each = [&](std::size_t k) {
+        if (k == problem.kinds.size()) {
+            std::uint64_t room = 0, cost = 0;
+            for (std::size_t j = 0; j < k; ++j) {
+                room += counts[j] * problem.kinds[j].capacity;
+                cost += counts[j] * stage.kind_cost[j];
+            }
+            if (room >= needed && (!best || cost < *best)) best = cost;
+            return;
+        }
+        const std::uint64_t most = problem.kinds[k].available.value_or(needed / problem.kinds[k].capacity + 1);
+        for (counts[k] = 0; counts[k] <= most; ++counts[k]) each(k + 1);
+    };
+    each(0);
+    return best;
+}
+
+TEST(VolumeBound, IsTheLeastWholeCover) {
+    std::mt19937 random(71);
+    const auto draw = [&](std::uint64_t low, std::uint64_t high) { return std::uniform_int_distribution<std::uint64_t>(low, high)(random); };
+    for (int run = 0; run < 500; ++run) {
+        cutopt::StagedProblem problem;
+        cutopt::Stage stage;
+        for (auto k = draw(1, 3); k > 0; --k) {
+            const bool counted = draw(0, 2) == 0;
+            problem.kinds.push_back({draw(5, 40), counted ? std::optional<std::uint64_t>(draw(0, 3)) : std::nullopt});
+            stage.kind_cost.push_back(counted && draw(0, 1) == 0 ? 0 : draw(1, 50));
+        }
+        std::uint64_t needed = 0;
+        for (auto i = draw(1, 6); i > 0; --i) {
+            problem.items.push_back({draw(1, 30), draw(1, 4)});
+            problem.forced.push_back(true);
+            stage.item_cost.push_back(0);
+            needed += problem.items.back().size * problem.items.back().count;
+        }
+        stage.maximise = false;
+        const auto cover = least_cover(problem, stage, needed);
+        EXPECT_EQ(cutopt::volume_bound(problem, stage), cover.value_or(0)) << "run " << run;
+    }
+}
+
+}  // namespace
