@@ -78,26 +78,39 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
         for (std::size_t k = 0; k < kinds; ++k) cut.kind_cost[k] = job.stock[k].source == Source::remnant ? job.stock[k].length : 0;
         stages.push_back({{"remnant length cut", true, false}, cut});
     }
+    if (job.keep) {
+        // Last, the drops: the most length kept as offcuts, then the fewest offcuts that keep it.
+        OffcutWeight weight{*job.keep, job.kerf, 0, 0, {}, {}};
+        for (const StockKind& kind : job.stock) weight.rooms.push_back(room_of(kind, job));
+        for (const ItemType& item : items.items) weight.sizes.push_back(item.size);
+        Stage length{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), true, weight};
+        length.offcuts->per_unit = 1;
+        stages.push_back({{"kept offcut length", true, true}, length});
+        Stage count{std::vector<std::uint64_t>(kinds, 0), std::vector<std::uint64_t>(n, 0), false, weight};
+        count.offcuts->per_offcut = 1;
+        stages.push_back({{"kept offcuts", false, false}, count});
+    }
     return stages;
 }
 
 StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
                  const Deadline& deadline, double time_limit_s, Progress* progress) {
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
-    if (!one_kind_to_buy || items.items.empty()) {
-        StagedProblem problem{items.items, items.forced, {}, {}};
-        for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
-        for (const auto& stage : stages) problem.stages.push_back(stage.second);
-        return solve_staged(problem, deadline, progress);
-    }
-    // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size.
-    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), time_limit_s, progress);
+    StagedProblem problem{items.items, items.forced, {}, {}};
+    for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
+    for (const auto& stage : stages) problem.stages.push_back(stage.second);
+    if (!one_kind_to_buy || items.items.empty()) return solve_staged(problem, deadline, progress);
+    // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size,
+    // in all but a sixth of the time where the drops are weighed after it.
+    const bool drops = stages.back().second.offcuts.has_value();
+    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), drops ? deadline.seconds_left() * 5.0 / 6.0 : time_limit_s, progress);
     StagedPlan plan{std::move(packing.cuts), {}};
     plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven, packing.limit_reached});
-    for (std::size_t s = 1; s < stages.size(); ++s) {
+    for (std::size_t s = 1; s < stages.size() && !stages[s].second.offcuts; ++s) {
         const std::uint64_t value = stage_value(stages[s].second, plan.cuts);
         plan.stages.push_back({value, value, true, false});  // every piece is cut, no remnant is
     }
+    if (drops) return solve_staged(problem, deadline, progress, &plan);
     return plan;
 }
 
@@ -196,9 +209,17 @@ Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) 
     plan.cuts = stock_cuts(job, items, solved.cuts);
     solved.cuts = {};  // a plan may hold a million patterns: not twice
     if (job.keep) {
-        // The offcuts are gathered in what is left of the time after the solver's share.
+        // The offcuts are gathered in what is left of the time after the solver's share; each of
+        // their bounds is the tighter of the solver's and the one worked out on the plan.
         gather_offcuts(job, plan, last_step);
-        for (Objective& objective : offcut_objectives(job, plan)) plan.objectives.push_back(std::move(objective));
+        const std::vector<Objective> gathered = offcut_objectives(job, plan);
+        for (std::size_t o = 0; o < gathered.size(); ++o) {
+            Objective& objective = plan.objectives[plan.objectives.size() - gathered.size() + o];
+            objective.value = gathered[o].value;
+            objective.bound = objective.maximised ? std::min(objective.bound, gathered[o].bound) : std::max(objective.bound, gathered[o].bound);
+            objective.proven = objective.value == objective.bound;
+            objective.limit_reached = objective.limit_reached && !objective.proven;
+        }
     }
     in_reading_order(job, plan.cuts);
     name_pieces(job, plan);

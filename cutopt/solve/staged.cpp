@@ -1,6 +1,7 @@
 #include "staged.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "bounds/volume_bound.h"
@@ -32,6 +33,10 @@ constexpr std::size_t rounds_before_search = 10;
 // The search in whole numbers that checks CBC's proof over the patterns within the gap stops
 // undecided after trying this many patterns, about a tenth of a second.
 constexpr std::uint64_t most_checked_work = 20'000'000;
+
+// Better plans the search over the patterns within the gap may find on a stage that weighs
+// drops, one a round, at most.
+constexpr int most_drop_rounds = 8;
 
 // CBC searches the patterns of jobs of at most this many item types.
 constexpr std::size_t most_types_in_search = 20'000;
@@ -67,9 +72,31 @@ bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
     return stage_value(stage, best) != bound && share.passed();
 }
 
+// Plans better on a stage that weighs drops, each found by the search in whole numbers over the
+// patterns within the gap, listed again below each; the last search that finds none is the proof.
+// Bounded by work: a run ends alike however busy the machine.
+void drops_within_gap(const StagedProblem& problem, const StockLp& lp, std::size_t s, const std::vector<Held>& held,
+                      std::uint64_t g, std::vector<Cut>& best, std::uint64_t& bound) {
+    const Stage& stage = problem.stages[s];
+    const Deadline unhurried(1e9);  // the listing stops by its count of patterns
+    for (int round = 0; round < most_drop_rounds && stage_value(stage, best) != bound; ++round) {
+        const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, unhurried);
+        if (!within) return;
+        std::vector<Cut> better_plan;
+        switch (better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &better_plan)) {
+            case BetterPlan::none: bound = stage_value(stage, best); return;
+            case BetterPlan::undecided: return;
+            case BetterPlan::exists: break;
+        }
+        better_plan = merged(std::move(better_plan));
+        if (!valid(problem, better_plan, held) || !better(stage, better_plan, best)) return;
+        best = std::move(better_plan);
+    }
+}
+
 }  // namespace
 
-StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress, const StagedPlan* solved) {
     StagedPlan plan;
     if (problem.items.empty()) {
         plan.stages.assign(problem.stages.size(), StageResult{0, 0, true});
@@ -77,16 +104,33 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
     }
     std::vector<std::uint64_t> demand = demands(problem.items);
     // The exact fills of the greedy start take a share of the time at most.
-    std::vector<Cut> best = merged(greedy_start(problem, demand, counts_available(problem), Deadline(0.3 * deadline.seconds_left())));
+    std::vector<Cut> best = solved ? solved->cuts
+                                   : merged(greedy_start(problem, demand, counts_available(problem), Deadline(0.3 * deadline.seconds_left())));
     StockLp lp(problem);
     lp.add_columns(columns_of(best));
     std::vector<Held> held;
+    for (std::size_t s = 0; solved && s < solved->stages.size(); ++s) {
+        plan.stages.push_back(solved->stages[s]);
+        held.emplace_back(s, stage_value(problem.stages[s], best));
+        lp.hold(s, held.back().second);
+    }
     const bool all_bought = std::ranges::none_of(problem.kinds, [](const KindOfStock& k) { return k.available.has_value(); });
-    for (std::size_t s = 0; s < problem.stages.size(); ++s) {
+    // The stages that weigh drops come last and matter least: the others share the time as if
+    // they were alone, less a sixth of it, and those have that sixth at most.
+    const std::size_t main_stages = static_cast<std::size_t>(std::ranges::count_if(problem.stages, [](const Stage& s) { return !s.offcuts; }));
+    const bool drops = main_stages < problem.stages.size();
+    const double reserve = deadline.seconds_left() / 6.0;
+    std::optional<Deadline> for_drops;
+    for (std::size_t s = plan.stages.size(); s < problem.stages.size(); ++s) {
         const Stage& stage = problem.stages[s];
+        if (stage.offcuts && !for_drops) for_drops.emplace(std::min(reserve, deadline.seconds_left()));
+        const Deadline& clock = for_drops ? *for_drops : deadline;
         // The first stages matter most (what is bought), and every later one holds them: half of
-        // what is left to each stage, and all of it to the last.
-        const Deadline share(deadline.seconds_left() * (s + 1 == problem.stages.size() ? 1.0 : 0.5));
+        // what is left to each stage, and all of it to the last of its kind (less the sixth for
+        // the drops).
+        const bool last = s + 1 == problem.stages.size() || s + 1 == main_stages;
+        const double left = clock.seconds_left() - (drops && s < main_stages ? std::min(reserve, clock.seconds_left()) : 0.0);
+        const Deadline share(left * (last ? 1.0 : 0.5));
         const Deadline pricing(0.5 * share.seconds_left());
         if (progress) progress->at(s, stage_value(stage, best), trivial_bound(problem, stage));
         const StockLp::Bound relaxed = lp.solve(s, pricing);
@@ -111,6 +155,17 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         };
         place_leftovers();
         if (progress) progress->at(s, stage_value(stage, best), result.bound);
+        // The stage's value is its best plan's, the bound never past it; it is held from now on.
+        const auto finish_stage = [&] {
+            place_leftovers();
+            const std::uint64_t value = stage_value(stage, best);
+            result.value = value;
+            result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
+            result.proven = result.value == result.bound;
+            plan.stages.push_back(result);
+            held.emplace_back(s, value);
+            lp.hold(s, value);
+        };
         // CBC first improves the plan over the patterns at hand: the closer the plan to the bound,
         // the fewer patterns a better one could use. Then, with all those patterns among the
         // columns, its search is a proof.
@@ -129,6 +184,14 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // better plan and to the proof: it goes before CBC. On racks the plans it finds first led
         // CBC to worse ones, so there it only proves at once a plan no vector is left below.
         std::set<std::vector<std::uint64_t>> refuted;
+        if (stage.offcuts) {
+            // The drops: the search in whole numbers over the patterns within the gap finds a
+            // better plan or proves there is none, within its work; CBC would only stop by the
+            // clock, and with it a run would not end alike twice.
+            drops_within_gap(problem, lp, s, held, g, best, result.bound);
+            finish_stage();
+            continue;
+        }
         bool out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
         if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
         out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX) || out_of_time;
@@ -144,17 +207,10 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
                 }
             }
         }
-        place_leftovers();
-        const std::uint64_t value = stage_value(stage, best);
-        result.value = value;
-        result.bound = stage.maximise ? std::max(result.bound, value) : std::min(result.bound, value);
-        result.proven = result.value == result.bound;
+        finish_stage();
         // The time ran out when the stage's share did, or when the proof by count vectors left a
         // vector undecided that more time might have decided.
-        result.limit_reached = !result.proven && (share.passed() || out_of_time);
-        plan.stages.push_back(result);
-        held.emplace_back(s, value);
-        lp.hold(s, value);
+        plan.stages.back().limit_reached = !result.proven && (share.passed() || out_of_time);
     }
     plan.cuts = merged(std::move(best));
     // A later stage may take a plan that does better on a stage before it than that stage's own

@@ -1,6 +1,7 @@
 #include "volume_bound.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace cutopt {
@@ -69,10 +70,35 @@ private:
     std::uint64_t nodes_ = 0;
 };
 
+// The most the drops of a plan can weigh: a stock length cut holds one piece at least, so there
+// are no more of them than pieces, and none leaves more than its room less the shortest piece.
+std::uint64_t most_offcut_weight(const StagedProblem& problem, const OffcutWeight& offcuts) {
+    Wide pieces = 0;
+    std::uint64_t shortest = ~std::uint64_t{0};
+    for (const ItemType& item : problem.items) {
+        pieces += item.count;
+        if (item.count > 0) shortest = std::min(shortest, item.size);
+    }
+    std::vector<std::pair<Wide, Wide>> lengths;  // the most one length weighs, and how many there are
+    for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
+        const std::uint64_t load = std::min(shortest, problem.kinds[k].capacity);
+        lengths.emplace_back(offcuts.weight(k, load), problem.kinds[k].available.value_or(~std::uint64_t{0}));
+    }
+    std::ranges::sort(lengths, std::greater<>());
+    Wide most = 0;
+    for (const auto& [weight, available] : lengths) {
+        const Wide taken = std::min(available, pieces);
+        most += taken * weight;
+        pieces -= taken;
+    }
+    return most > ~std::uint64_t{0} ? ~std::uint64_t{0} : static_cast<std::uint64_t>(most);
+}
+
 }  // namespace
 
 std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
     Wide needed = 0;
+    if (stage.offcuts) return 0;
     for (std::size_t i = 0; i < problem.items.size(); ++i) {
         if (stage.item_cost[i] != 0) return 0;
         if (problem.forced[i]) needed += Wide{problem.items[i].size} * problem.items[i].count;
@@ -96,6 +122,9 @@ std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
 
 std::uint64_t trivial_bound(const StagedProblem& problem, const Stage& stage) {
     if (!stage.maximise) return volume_bound(problem, stage);
+    // Drops kept: every stock length cut holds a piece, so none keeps more than its room less
+    // the shortest piece and the kerf, and there are no more of them than pieces.
+    if (stage.offcuts) return most_offcut_weight(problem, *stage.offcuts);
     std::uint64_t most = 0;
     for (std::size_t i = 0; i < problem.items.size(); ++i) most += stage.item_cost[i] * problem.items[i].count;
     return most;

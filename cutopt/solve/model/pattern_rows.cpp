@@ -80,11 +80,7 @@ PatternRows staged_rows(const StagedProblem& problem, std::span<const Held> held
 }
 
 double pattern_cost(const Stage& stage, std::size_t kind, std::span<const Piece> pieces) {
-    double value = static_cast<double>(stage.kind_cost[kind]);
-    for (const Piece& piece : pieces) {
-        value += static_cast<double>(stage.item_cost[piece.type]) * static_cast<double>(piece.copies);
-    }
-    return value;
+    return static_cast<double>(pattern_value(stage, kind, pieces));
 }
 
 }  // namespace cutopt

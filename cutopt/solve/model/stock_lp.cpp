@@ -67,7 +67,39 @@ bool StockLp::tables_fit() const {
                                [&](const KindOfStock& kind) { return pricing_table_fits(weights_.size(), kind.capacity / unit_); });
 }
 
-bool StockLp::priceable() const { return tables_fit() || weights_.size() <= most_types_searched; }
+bool StockLp::priceable() const {
+    // Drops weighed depend on a pattern's whole load: only a table over exact loads prices them.
+    if (loads_matter()) return tables_fit();
+    return tables_fit() || weights_.size() <= most_types_searched;
+}
+
+bool StockLp::loads_matter() const {
+    if (problem_.stages[stage_].offcuts) return true;
+    return std::ranges::any_of(held_, [&](const Held& h) { return problem_.stages[h.first].offcuts.has_value(); });
+}
+
+double StockLp::load_term(const Prices& prices, std::size_t kind, std::uint64_t load) const {
+    const auto weight = [&](const Stage& stage) {
+        return stage.offcuts ? static_cast<double>(stage.offcuts->weight(kind, load * unit_)) : 0.0;
+    };
+    const Stage& current = problem_.stages[stage_];
+    double term = (current.maximise ? -1.0 : 1.0) * weight(current);
+    const std::size_t first_held = model_.rows().first_side_row();
+    for (std::size_t h = 0; h < held_.size(); ++h) term -= prices.duals[first_held + h] * weight(problem_.stages[held_[h].first]);
+    return term;
+}
+
+// The pattern of the kind whose worth less its load's term is the most, over every load the
+// table reaches exactly, and that worth; none when the kind holds no pattern.
+std::optional<std::pair<double, std::uint64_t>> StockLp::richest_by_load(const Prices& prices, std::size_t kind) const {
+    std::optional<std::pair<double, std::uint64_t>> best;
+    for (std::uint64_t load = 1; load <= problem_.kinds[kind].capacity / unit_; ++load) {
+        if (!pricing_.reached(load)) continue;
+        const double worth = pricing_.best(load) - load_term(prices, kind, load);
+        if (!best || worth > best->first) best = {worth, load};
+    }
+    return best;
+}
 
 std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     const std::vector<std::uint64_t> limit = demands(problem_.items);
@@ -76,13 +108,19 @@ std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     if (!priceable()) return std::nullopt;
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
-    if (table) pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest});
+    const bool by_load = loads_matter();
+    if (table) pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest, .loads = by_load ? Loads::exact : Loads::within});
     bool added = false;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
         double best = 0.0;
         std::vector<Piece> pattern;
-        if (table) {
+        if (by_load) {
+            // No pattern at all: nothing of the kind lowers the master.
+            const auto richest = richest_by_load(prices, k);
+            best = richest ? richest->first : -HUGE_VAL;
+            if (richest) pattern = pricing_.pattern(richest->second);
+        } else if (table) {
             best = pricing_.best(kind.capacity / unit_);
             pattern = pricing_.pattern(kind.capacity / unit_);
         } else {
@@ -91,7 +129,7 @@ std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
             best = richest->worth;
             pattern = std::move(richest->pieces);
         }
-        const double reduced = prices.constants[k] - best;
+        const double reduced = best == -HUGE_VAL ? HUGE_VAL : prices.constants[k] - best;
         prices.most_negative.push_back(std::min(0.0, reduced));
         const double most = static_cast<double>(kind.available.value_or(most_lengths_));
         prices.lagrangian += most * prices.most_negative.back();

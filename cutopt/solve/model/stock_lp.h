@@ -70,6 +70,13 @@ private:
     bool tables_fit() const;
     // Whether any pricing can be had: without it the relaxation bounds nothing.
     bool priceable() const;
+    // Whether the stage solved or one held weighs drops: then a pattern's cost depends on its load
+    // as a whole, beside its pieces (load_term()).
+    bool loads_matter() const;
+    // What a pattern of the kind and load (in the table's unit) adds to its reduced cost by the
+    // drops it leaves, at these duals.
+    double load_term(const Prices& prices, std::size_t kind, std::uint64_t load) const;
+    std::optional<std::pair<double, std::uint64_t>> richest_by_load(const Prices& prices, std::size_t kind) const;
     Prices prices(std::size_t stage) const;
     // The duals made whole multiples of 2^-20, as the bound in whole numbers reads them: a
     // pattern of kind k has the reduced cost constants[k] less the values of its items.
@@ -77,12 +84,16 @@ private:
         std::vector<Worth> values;
         std::vector<Worth> constants;
         std::vector<Worth> most_negative;  // the least reduced cost of each kind, or 0
+        std::vector<Worth> held;           // the duals of the held stages' rows
         Worth total = 0;                   // the bound they give, scaled, in the stage's minimised sense
     };
     std::optional<WholePrices> whole_prices(const Prices& prices, std::size_t stage, const Deadline& deadline) const;
     // The bound in the stage's own units and sense.
     static std::uint64_t whole_bound(Worth total, bool maximise);
-    std::optional<std::vector<Worth>> richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const;
+    std::optional<std::vector<Worth>> richest_by_kind(const std::vector<Worth>& values, const std::vector<Worth>& held,
+                                                      const Deadline& deadline) const;
+    // load_term() at whole-number prices: `held` the held rows' duals, in the bound's scale.
+    Worth whole_load_term(const std::vector<Worth>& held, std::size_t kind, std::uint64_t load) const;
     // Adds the best pattern of each kind that lowers the master: whether one did, or nothing when
     // the search without a table ran too long to price every kind.
     std::optional<bool> price(Prices& prices, const Deadline& deadline);

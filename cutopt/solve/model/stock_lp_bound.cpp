@@ -37,12 +37,22 @@ Worth whole_dual(double dual, bool has_lower, bool has_upper) {
 
 }  // namespace
 
+Worth StockLp::whole_load_term(const std::vector<Worth>& held, std::size_t kind, std::uint64_t load) const {
+    const auto weight = [&](const Stage& stage) { return stage.offcuts ? Worth{stage.offcuts->weight(kind, load * unit_)} : Worth{0}; };
+    const Stage& current = problem_.stages[stage_];
+    Worth term = (current.maximise ? -1 : 1) * static_cast<Worth>(scale) * weight(current);
+    for (std::size_t h = 0; h < held_.size(); ++h) term -= held[h] * weight(problem_.stages[held_[h].first]);
+    return term;
+}
+
 // The richest pattern of every kind at whole-number values, exactly: one table over the loads of
 // the longest kind where it fits, else a search that needs none; nothing when that runs too long.
-std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Worth>& values, const Deadline& deadline) const {
+// Where drops are weighed, each exact load's worth less its term, over a table of exact loads.
+std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Worth>& values, const std::vector<Worth>& held,
+                                                           const Deadline& deadline) const {
     std::vector<Worth> out;
     if (!tables_fit()) {
-        if (weights_.size() > most_types_searched) return std::nullopt;
+        if (loads_matter() || weights_.size() > most_types_searched) return std::nullopt;
         for (const KindOfStock& kind : problem_.kinds) {
             const auto richest = richest_pattern<Worth>(weights_, values, demands(problem_.items), kind.capacity / unit_, deadline);
             if (!richest) return std::nullopt;
@@ -53,6 +63,16 @@ std::optional<std::vector<Worth>> StockLp::richest_by_kind(const std::vector<Wor
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
     std::vector<Worth> richest = worth_by_load<Worth>(weights_, values, demands(problem_.items), widest);
+    if (loads_matter()) {
+        for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+            Worth best = 0;  // no pattern of the kind is worth more than the empty length's nothing
+            for (std::uint64_t load = 1; load <= problem_.kinds[k].capacity / unit_; ++load) {
+                if (richest[load] != unreached_worth<Worth>()) best = std::max(best, richest[load] - whole_load_term(held, k, load));
+            }
+            out.push_back(best);
+        }
+        return out;
+    }
     for (std::size_t load = 1; load < richest.size(); ++load) richest[load] = std::max(richest[load], richest[load - 1]);
     for (const KindOfStock& kind : problem_.kinds) out.push_back(richest[kind.capacity / unit_]);
     return out;
@@ -86,7 +106,8 @@ std::optional<StockLp::WholePrices> StockLp::whole_prices(const Prices& prices, 
         if (value.overflowed) return std::nullopt;
         whole.values[i] = value.value;
     }
-    const auto richest = richest_by_kind(whole.values, deadline);
+    whole.held = held;
+    const auto richest = richest_by_kind(whole.values, held, deadline);
     if (!richest) return std::nullopt;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];
@@ -130,12 +151,32 @@ std::optional<std::vector<PatternColumn>> StockLp::patterns_within(std::uint64_t
     std::vector<PatternColumn> found;
     if (gap < 0) return found;
     const std::vector<std::uint64_t> limit = demands(problem_.items);
+    const bool by_load = loads_matter();
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const Worth least = whole_->constants[k] - whole_->most_negative[k] - gap;
-        auto patterns = patterns_worth(weights_, whole_->values, limit, problem_.kinds[k].capacity / unit_, least,
+        // Where drops are weighed, a pattern must be worth its load's term more: every pattern
+        // worth the least term more is listed, then each is held to its own.
+        std::optional<Worth> least_term;
+        const std::uint64_t rooms = problem_.kinds[k].capacity / unit_;
+        for (std::uint64_t load = 1; by_load && load <= rooms; ++load) {
+            const Worth term = whole_load_term(whole_->held, k, load);
+            if (!least_term || term < *least_term) least_term = term;
+        }
+        auto patterns = patterns_worth(weights_, whole_->values, limit, rooms, least + least_term.value_or(0),
                                        most - found.size(), deadline);
         if (!patterns) return std::nullopt;
-        for (auto& pattern : *patterns) found.push_back({k, std::move(pattern)});
+        for (auto& pattern : *patterns) {
+            if (by_load) {
+                Worth worth = 0;
+                std::uint64_t load = 0;
+                for (const Piece& piece : pattern) {
+                    worth += whole_->values[piece.type] * static_cast<Worth>(piece.copies);
+                    load += weights_[piece.type] * piece.copies;
+                }
+                if (worth - whole_load_term(whole_->held, k, load) < least) continue;
+            }
+            found.push_back({k, std::move(pattern)});
+        }
     }
     return found;
 }

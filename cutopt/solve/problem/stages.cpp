@@ -9,21 +9,26 @@ std::uint64_t gcd_of_costs(const Stage& stage) {
     std::uint64_t g = 0;
     for (const auto c : stage.kind_cost) g = std::gcd(g, c);
     for (const auto c : stage.item_cost) g = std::gcd(g, c);
+    // A drop may be of any length: what it weighs steps by its weights' divisor.
+    if (stage.offcuts) g = std::gcd(g, std::gcd(stage.offcuts->per_unit, stage.offcuts->per_offcut));
     return g == 0 ? 1 : g;
+}
+
+std::uint64_t pattern_value(const Stage& stage, std::size_t kind, std::span<const Piece> pieces) {
+    std::uint64_t value = stage.kind_cost[kind];
+    for (const Piece& piece : pieces) value += stage.item_cost[piece.type] * piece.copies;
+    return stage.offcuts ? value + stage.offcuts->weight(kind, pieces) : value;
 }
 
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts) {
     std::uint64_t value = 0;
-    for (const Cut& cut : cuts) {
-        std::uint64_t one = stage.kind_cost[cut.stock];
-        for (const Piece& piece : cut.pieces) one += stage.item_cost[piece.type] * piece.copies;
-        value += one * cut.times;
-    }
+    for (const Cut& cut : cuts) value += pattern_value(stage, cut.stock, cut.pieces) * cut.times;
     return value;
 }
 
 bool better(const Stage& stage, const std::vector<Cut>& a, const std::vector<Cut>& b) {
-    return stage.maximise ? stage_value(stage, a) > stage_value(stage, b) : stage_value(stage, a) < stage_value(stage, b);
+    const std::uint64_t first = stage_value(stage, a), second = stage_value(stage, b);
+    return stage.maximise ? first > second : first < second;
 }
 
 bool valid(const StagedProblem& problem, const std::vector<Cut>& cuts, const std::vector<Held>& held) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,12 +17,40 @@ struct KindOfStock {
     std::optional<std::uint64_t> available;
 };
 
+// What a stock length's drop weighs, for the offcuts kept: a drop of at least `least` (and above
+// 0) is kept, and weighs `per_unit` for each unit of its length and `per_offcut` for being one.
+// The drop is what the stock length's room leaves once its pieces and one kerf less than they
+// take are cut (the last piece needs none behind it): `rooms` by kind and `sizes` by item, as the
+// problem has them, so that a pattern is weighed from its pieces alone.
+struct OffcutWeight {
+    std::uint64_t least = 1;
+    std::uint64_t kerf = 0;
+    std::uint64_t per_unit = 0;
+    std::uint64_t per_offcut = 0;
+    std::vector<std::uint64_t> rooms;
+    std::vector<std::uint64_t> sizes;
+
+    // What a stock length of the kind holding pieces of this size in all weighs.
+    std::uint64_t weight(std::size_t kind, std::uint64_t load) const {
+        const std::uint64_t capacity = rooms[kind] - std::min(rooms[kind], kerf);
+        const std::uint64_t drop = capacity - std::min(capacity, load);
+        return drop > 0 && drop >= least ? per_unit * drop + per_offcut : 0;
+    }
+    std::uint64_t weight(std::size_t kind, std::span<const Piece> pieces) const {
+        std::uint64_t load = 0;
+        for (const Piece& piece : pieces) load += sizes[piece.type] * piece.copies;
+        return weight(kind, load);
+    }
+};
+
 // An objective over plans: every stock length cut costs its kind's cost, every piece cut its
-// item's cost.
+// item's cost, and, where the stage weighs offcuts, every stock length what its drop weighs. A
+// pattern's cost then depends on its load, not only on its pieces one by one.
 struct Stage {
     std::vector<std::uint64_t> kind_cost;
     std::vector<std::uint64_t> item_cost;
     bool maximise = false;
+    std::optional<OffcutWeight> offcuts = std::nullopt;
 };
 
 struct StagedProblem {
@@ -41,6 +71,9 @@ struct StagedPlan {
     std::vector<Cut> cuts;  // Cut::stock indexes the kinds
     std::vector<StageResult> stages;
 };
+
+// What one stock length of the kind cut into these pieces costs by the stage, exactly.
+std::uint64_t pattern_value(const Stage& stage, std::size_t kind, std::span<const Piece> pieces);
 
 // A stage's value for the given cuts, exactly.
 std::uint64_t stage_value(const Stage& stage, const std::vector<Cut>& cuts);

@@ -24,8 +24,14 @@ public:
 
     void keep(const Stage& stage, Wide bound) { limits_.push_back({&stage, bound, 0}); }
 
-    BetterPlan run() {
-        if (found(0)) return BetterPlan::exists;
+    BetterPlan run(std::vector<Cut>* plan) {
+        if (found(0)) {
+            if (plan) {
+                plan->clear();
+                for (const std::size_t p : taken_) plan->push_back({patterns_[p].kind, patterns_[p].pieces, 1});
+            }
+            return BetterPlan::exists;
+        }
         return stopped_ ? BetterPlan::undecided : BetterPlan::none;
     }
 
@@ -38,9 +44,11 @@ private:
             if (++work_ > most_work_) stopped_ = true;
             if (stopped_ || !fits(patterns_[p])) continue;
             take(patterns_[p], true);
+            taken_.push_back(p);
             const bool yes = found(p);
+            if (yes) return true;  // what is taken is the plan
+            taken_.pop_back();
             take(patterns_[p], false);
-            if (yes) return true;
         }
         return false;
     }
@@ -53,11 +61,7 @@ private:
         });
     }
 
-    static Wide cost_of(const Stage& stage, const PatternColumn& pattern) {
-        Wide cost = stage.kind_cost[pattern.kind];
-        for (const Piece& piece : pattern.pieces) cost += Wide{stage.item_cost[piece.type]} * piece.copies;
-        return cost;
-    }
+    static Wide cost_of(const Stage& stage, const PatternColumn& pattern) { return pattern_value(stage, pattern.kind, pattern.pieces); }
 
     void take(const PatternColumn& pattern, bool in) {
         for (const Piece& piece : pattern.pieces) cut_[piece.type] = in ? cut_[piece.type] + piece.copies : cut_[piece.type] - piece.copies;
@@ -76,11 +80,12 @@ private:
     }
 
     // Costs are never negative: a minimised value past its limit only grows, and a maximised one
-    // gains at most what the pieces left are worth, where its stock lengths cost it nothing.
+    // gains at most what the pieces left are worth, where its stock lengths and their drops cost
+    // it nothing.
     bool hopeless() const {
         return std::ranges::any_of(limits_, [&](const Limit& l) {
             if (!l.stage->maximise) return l.value > l.bound;
-            if (std::ranges::any_of(l.stage->kind_cost, [](std::uint64_t c) { return c > 0; })) return false;
+            if (l.stage->offcuts || std::ranges::any_of(l.stage->kind_cost, [](std::uint64_t c) { return c > 0; })) return false;
             Wide most = l.value;
             for (std::size_t i = 0; i < cut_.size(); ++i) most += Wide{l.stage->item_cost[i]} * (problem_.items[i].count - cut_[i]);
             return most < l.bound;
@@ -92,6 +97,7 @@ private:
     std::uint64_t most_work_;
     std::vector<std::uint64_t> cut_, used_;
     std::vector<Limit> limits_;
+    std::vector<std::size_t> taken_;  // the patterns of the multiset tried, in order
     std::uint64_t work_ = 0;  // patterns tried
     bool stopped_ = false;
 };
@@ -99,13 +105,13 @@ private:
 }  // namespace
 
 BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
-                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work) {
+                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work, std::vector<Cut>* plan) {
     Search search(problem, patterns, most_work);
     for (const auto& [s, at] : held) search.keep(problem.stages[s], at);
     const Stage& target = problem.stages[stage];
     if (!target.maximise && value == 0) return BetterPlan::none;
     search.keep(target, target.maximise ? Wide{value} + 1 : Wide{value} - 1);
-    return search.run();
+    return search.run(plan);
 }
 
 }  // namespace cutopt

@@ -44,7 +44,7 @@ constexpr double settle_above_work = 2e6;
 constexpr std::size_t no_budget = std::numeric_limits<std::size_t>::max();
 
 bool costs_lengths_only(const Stage& stage) {
-    return !stage.maximise && std::ranges::all_of(stage.item_cost, [](std::uint64_t c) { return c == 0; });
+    return !stage.maximise && !stage.offcuts && std::ranges::all_of(stage.item_cost, [](std::uint64_t c) { return c == 0; });
 }
 
 // The count vectors within the budgets that no kind can grow in. Every kind costs in one budget
@@ -120,6 +120,7 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
     for (const auto& [s, value] : held) {
         const Stage& stage = problem.stages[s];
         if (costs_lengths_only(stage)) continue;
+        if (stage.offcuts) return std::nullopt;
         std::uint64_t everything = 0;
         for (std::size_t i = 0; i < problem.items.size(); ++i) everything += stage.item_cost[i] * problem.items[i].count;
         const bool kinds_free = std::ranges::all_of(stage.kind_cost, [](std::uint64_t c) { return c == 0; });
@@ -172,9 +173,11 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
                            const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
                            std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline,
                            std::size_t most_decided) {
+    // Nothing costs less than nothing; a stage of another form is no business of this proof.
+    if (!costs_lengths_only(problem.stages[stage])) return {};
     if (value == 0) return {true, {}};
     const auto must = must_cut(problem, held);
-    if (!must || !costs_lengths_only(problem.stages[stage])) return {};
+    if (!must) return {};
     std::vector<ItemType> items;
     std::vector<std::size_t> item_of;
     std::uint64_t total = 0;
