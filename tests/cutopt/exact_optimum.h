@@ -50,6 +50,9 @@ inline std::optional<std::uint64_t> by_name(const Objectives& o, const std::stri
 class ExactOptimum {
 public:
     static std::optional<Objectives> of(const cutopt::Job& job, std::size_t most_pieces = 9) {
+        std::uint64_t pieces = 0;  // counted before they are listed one by one: a job may hold billions
+        for (const auto& group : job.pieces) pieces += group.length + job.kerf > 0 ? std::min<std::uint64_t>(group.count, most_pieces + 1) : 0;
+        if (pieces > most_pieces) return std::nullopt;
         ExactOptimum search(job);
         const bool placed_by_rule = job.kerf > 0 && std::ranges::any_of(job.pieces, [](const auto& g) { return g.length == 0 && g.count > 0; });
         if (search.sizes_.size() > most_pieces || placed_by_rule) return std::nullopt;
