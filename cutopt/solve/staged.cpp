@@ -74,24 +74,25 @@ bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
 
 // Plans better on a stage that weighs drops, each found by the search in whole numbers over the
 // patterns within the gap, listed again below each; the last search that finds none is the proof.
-// Bounded by work: a run ends alike however busy the machine.
-void drops_within_gap(const StagedProblem& problem, const StockLp& lp, std::size_t s, const std::vector<Held>& held,
-                      std::uint64_t g, std::vector<Cut>& best, std::uint64_t& bound) {
+// Bounded by work, so that a run ends alike however busy the machine, unless the deadline comes
+// first: whether it did.
+bool drops_within_gap(const StagedProblem& problem, const StockLp& lp, std::size_t s, const std::vector<Held>& held,
+                      std::uint64_t g, std::vector<Cut>& best, std::uint64_t& bound, const Deadline& deadline) {
     const Stage& stage = problem.stages[s];
-    const Deadline unhurried(1e9);  // the listing stops by its count of patterns
     for (int round = 0; round < most_drop_rounds && stage_value(stage, best) != bound; ++round) {
-        const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, unhurried);
-        if (!within) return;
+        const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, deadline);
+        if (!within) return deadline.passed();
         std::vector<Cut> better_plan;
-        switch (better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &better_plan)) {
-            case BetterPlan::none: bound = stage_value(stage, best); return;
-            case BetterPlan::undecided: return;
+        switch (better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &better_plan, &deadline)) {
+            case BetterPlan::none: bound = stage_value(stage, best); return false;
+            case BetterPlan::undecided: return deadline.passed();
             case BetterPlan::exists: break;
         }
         better_plan = merged(std::move(better_plan));
-        if (!valid(problem, better_plan, held) || !better(stage, better_plan, best)) return;
+        if (!valid(problem, better_plan, held) || !better(stage, better_plan, best)) return false;
         best = std::move(better_plan);
     }
+    return false;
 }
 
 }  // namespace
@@ -188,8 +189,9 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
             // The drops: the search in whole numbers over the patterns within the gap finds a
             // better plan or proves there is none, within its work; CBC would only stop by the
             // clock, and with it a run would not end alike twice.
-            drops_within_gap(problem, lp, s, held, g, best, result.bound);
+            const bool out_of_time = drops_within_gap(problem, lp, s, held, g, best, result.bound, share);
             finish_stage();
+            plan.stages.back().limit_reached = !plan.stages.back().proven && out_of_time;
             continue;
         }
         bool out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
@@ -202,7 +204,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
                 // a proof only once the search in whole numbers over the same patterns agrees.
                 // Its bound where it stops short is not checked at all, so it is not taken.
                 const ColumnSearch search = improve(share);
-                if (search.complete && better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work) == BetterPlan::none) {
+                if (search.complete && better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, nullptr, &share) == BetterPlan::none) {
                     result.bound = stage_value(stage, best);
                 }
             }

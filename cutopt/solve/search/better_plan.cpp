@@ -36,8 +36,9 @@ bool places_everything(const StagedProblem& problem, const Stage& stage, std::ui
 // limits' values) that led nowhere is not searched again.
 class Search {
 public:
-    Search(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::vector<bool> forced, std::uint64_t most_work)
-        : problem_(problem), patterns_(patterns), forced_(std::move(forced)), most_work_(most_work),
+    Search(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::vector<bool> forced, std::uint64_t most_work,
+           const Deadline* deadline)
+        : problem_(problem), patterns_(patterns), forced_(std::move(forced)), most_work_(most_work), deadline_(deadline),
           cut_(problem.items.size(), 0), used_(problem.kinds.size(), 0), holding_(problem.items.size()),
           by_length_(problem.items.size()) {
         for (std::size_t p = 0; p < patterns.size(); ++p) {
@@ -88,7 +89,7 @@ private:
 
     // Takes the pattern and searches on from there; what is taken stays when it leads to a plan.
     bool step(std::size_t p, std::size_t next) {
-        if (++work_ > most_work_) stopped_ = true;
+        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed())) stopped_ = true;
         if (stopped_ || !fits(patterns_[p])) return false;
         take(patterns_[p], true);
         taken_.push_back(p);
@@ -141,6 +142,7 @@ private:
     const std::vector<PatternColumn>& patterns_;
     std::vector<bool> forced_;  // the pieces every better plan cuts
     std::uint64_t most_work_;
+    const Deadline* deadline_;
     std::vector<std::uint64_t> cut_, used_;
     std::vector<std::vector<std::size_t>> holding_;  // by item, the patterns that hold it
     std::vector<std::size_t> by_length_;             // items, longest first
@@ -154,13 +156,14 @@ private:
 }  // namespace
 
 BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
-                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work, std::vector<Cut>* plan) {
+                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work, std::vector<Cut>* plan,
+                            const Deadline* deadline) {
     std::vector<bool> forced = problem.forced;
     for (const auto& [s, at] : held) {
         if (!places_everything(problem, problem.stages[s], at)) continue;
         for (std::size_t i = 0; i < forced.size(); ++i) forced[i] = forced[i] || problem.stages[s].item_cost[i] > 0;
     }
-    Search search(problem, patterns, std::move(forced), most_work);
+    Search search(problem, patterns, std::move(forced), most_work, deadline);
     for (const auto& [s, at] : held) search.keep(problem.stages[s], at);
     const Stage& target = problem.stages[stage];
     if (!target.maximise && value == 0) return BetterPlan::none;

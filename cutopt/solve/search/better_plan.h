@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../model/master.h"
+#include "../problem/deadline.h"
 #include "../problem/stages.h"
 
 namespace cutopt {
@@ -16,9 +17,10 @@ enum class BetterPlan { exists, none, undecided };
 // by trying every multiset of the patterns that keeps within the counts and can still get there,
 // so its "none" is a proof that needs no floating-point arithmetic; undecided once it has tried
 // `most_work` patterns.
-// `plan`, when given, receives the better plan where one exists (each cut one stock length).
+// `plan`, when given, receives the better plan where one exists (each cut one stock length). The
+// search also stops, undecided, at the deadline when one is given.
 BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
                             const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work,
-                            std::vector<Cut>* plan = nullptr);
+                            std::vector<Cut>* plan = nullptr, const Deadline* deadline = nullptr);
 
 }  // namespace cutopt
