@@ -96,10 +96,15 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
 StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
                  const Deadline& deadline, double time_limit_s, Progress* progress) {
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
-    StagedProblem problem{items.items, items.forced, {}, {}};
-    for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
-    for (const auto& stage : stages) problem.stages.push_back(stage.second);
-    if (!one_kind_to_buy || items.items.empty()) return solve_staged(problem, deadline, progress);
+    // Made only where the staged solver runs: the bin packing solver takes the items as they are,
+    // and a copy of a million item types is memory the plan needs.
+    const auto staged = [&](const StagedPlan* solved) {
+        StagedProblem problem{items.items, items.forced, {}, {}};
+        for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
+        for (const auto& stage : stages) problem.stages.push_back(stage.second);
+        return solve_staged(problem, deadline, progress, solved);
+    };
+    if (!one_kind_to_buy || items.items.empty()) return staged(nullptr);
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size,
     // in all but a sixth of the time where the drops are weighed after it.
     const bool drops = stages.back().second.offcuts.has_value();
@@ -110,8 +115,7 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
         const std::uint64_t value = stage_value(stages[s].second, plan.cuts);
         plan.stages.push_back({value, value, true, false});  // every piece is cut, no remnant is
     }
-    if (drops) return solve_staged(problem, deadline, progress, &plan);
-    return plan;
+    return drops ? staged(&plan) : plan;
 }
 
 // Pieces of no length ride along on one stock length that is cut anyway; with none, they are

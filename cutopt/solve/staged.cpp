@@ -31,7 +31,7 @@ constexpr int stall_nodes = 1000;
 constexpr std::size_t rounds_before_search = 10;
 
 // The search in whole numbers that checks CBC's proof over the patterns within the gap stops
-// undecided after trying this many patterns, about a tenth of a second.
+// undecided after trying this many patterns: a budget of work, so that it decides alike on any machine.
 constexpr std::uint64_t most_checked_work = 20'000'000;
 
 // Better plans the search over the patterns within the gap may find on a stage that weighs

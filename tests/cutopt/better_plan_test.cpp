@@ -46,31 +46,33 @@ TEST(BetterPlan, FindsAPlanOnlyWhereOneIsBetter) {
     }
 }
 
-// Forced pieces must all be cut: three pieces of 5 from lengths of 10 to buy at 7 each, over the
-// pattern of two of them and that of one.
-TEST(BetterPlan, CutsEveryForcedPiece) {
-    cutopt::StagedProblem problem;
-    problem.items = {{5, 3}};
-    problem.forced = {true};
-    problem.kinds = {{10, std::nullopt}};
-    problem.stages = {{{7}, {0}, false}};
-    const std::vector<cutopt::PatternColumn> patterns{{0, {{0, 2}}}, {0, {{0, 1}}}};
-    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 14, 1'000'000), BetterPlan::none);
-    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 15, 1'000'000), BetterPlan::exists);
-    // Only one piece a length: three lengths are the least.
-    EXPECT_EQ(cutopt::better_plan_over(problem, {{0, {{0, 1}}}}, 0, {}, 21, 1'000'000), BetterPlan::none);
-}
-
-TEST(BetterPlan, GivesNoVerdictPastItsWork) {
-    cutopt::StagedProblem problem;
-    problem.items = {{3, 9}};
-    problem.forced = {true};
-    problem.kinds = {{10, std::nullopt}};
-    problem.stages = {{{1}, {0}, false}};
-    // Three a length needs three lengths; with two pieces a length at most, none is better than 5.
-    std::vector<cutopt::PatternColumn> patterns{{0, {{0, 2}}}, {0, {{0, 1}}}};
-    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 5, 1'000'000), BetterPlan::none);
-    EXPECT_EQ(cutopt::better_plan_over(problem, patterns, 0, {}, 5, 3), BetterPlan::undecided);
+// Pieces that must all be cut, of one size, from lengths of 10 to buy, over patterns of two of
+// them and of one: the least price is found, a better one refuted, and past its work the search
+// gives no verdict.
+TEST(BetterPlan, CutsEveryForcedPieceWithinItsWork) {
+    struct Case {
+        std::uint64_t size, count, price;
+        std::vector<cutopt::PatternColumn> patterns;
+        std::uint64_t value, work;
+        BetterPlan expected;
+    };
+    const std::vector<cutopt::PatternColumn> two_or_one{{0, {{0, 2}}}, {0, {{0, 1}}}};
+    const std::vector<Case> cases{
+        {5, 3, 7, two_or_one, 14, 1'000'000, BetterPlan::none},        // two lengths at 7 are the least
+        {5, 3, 7, two_or_one, 15, 1'000'000, BetterPlan::exists},
+        {5, 3, 7, {{0, {{0, 1}}}}, 21, 1'000'000, BetterPlan::none},   // one piece a length: three lengths
+        {3, 9, 1, two_or_one, 5, 1'000'000, BetterPlan::none},         // two a length at most: five lengths
+        {3, 9, 1, two_or_one, 5, 3, BetterPlan::undecided},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& test = cases[c];
+        cutopt::StagedProblem problem;
+        problem.items = {{test.size, test.count}};
+        problem.forced = {true};
+        problem.kinds = {{10, std::nullopt}};
+        problem.stages = {{{test.price}, {0}, false}};
+        EXPECT_EQ(cutopt::better_plan_over(problem, test.patterns, 0, {}, test.value, test.work), test.expected) << "case " << c;
+    }
 }
 
 }  // namespace
