@@ -94,7 +94,7 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
 }
 
 StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
-                 const Deadline& deadline, double time_limit_s, Progress* progress) {
+                 const Deadline& deadline, Progress* progress) {
     const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
     // Made only where the staged solver runs: the bin packing solver takes the items as they are,
     // and a copy of a million item types is memory the plan needs.
@@ -106,9 +106,9 @@ StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair
     };
     if (!one_kind_to_buy || items.items.empty()) return staged(nullptr);
     // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size,
-    // in all but a sixth of the time where the drops are weighed after it.
+    // in all but a sixth of the work where the drops are weighed after it.
     const bool drops = stages.back().second.offcuts.has_value();
-    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), drops ? deadline.seconds_left() * 5.0 / 6.0 : time_limit_s, progress);
+    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), drops ? deadline.part(5.0 / 6.0) : deadline, progress);
     StagedPlan plan{std::move(packing.cuts), {}};
     plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven, packing.limit_reached});
     for (std::size_t s = 1; s < stages.size() && !stages[s].second.offcuts; ++s) {
@@ -179,10 +179,9 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
     return unplaced;
 }
 
-Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) {
-    // CBC notices its time limit only between steps of its search: a margin keeps the whole run
-    // within the limit.
-    const Deadline deadline((job.keep ? 0.75 : 0.9) * time_limit_s), last_step(0.9 * time_limit_s);
+Plan plan_one_material(const Job& job, const Deadline& last_step, Progress* progress) {
+    // The offcuts are gathered last, in what the solver leaves of the work.
+    const Deadline deadline = job.keep ? last_step.part(0.75 / 0.9) : last_step;
     const Items items = items_of(job);
     const auto stages = stages_of(job, items);
     if (progress) {
@@ -192,11 +191,11 @@ Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) 
     }
     StagedPlan solved;
     try {
-        solved = solve(job, items, stages, deadline, time_limit_s, progress);
+        solved = solve(job, items, stages, deadline, progress);
     } catch (const std::bad_alloc&) {
         // The search ran out of memory: the greedy plans alone, which need far less, with
         // their bounds.
-        solved = solve(job, items, stages, Deadline(0.0), 0.0, nullptr);
+        solved = solve(job, items, stages, Deadline(0.0), nullptr);
     }
     Plan plan;
     plan.unplaced = left_over(job, items, solved.cuts);
@@ -231,15 +230,13 @@ Plan plan_one_material(const Job& job, double time_limit_s, Progress* progress) 
 }
 
 // Each material is planned as a job of its own, one after the other, each in an even share of
-// the time still left: what one does not need goes to the rest. The plans are then one plan, each
+// the work still left: what one does not need goes to the rest. The plans are then one plan, each
 // cut and piece back under the whole job's stock kinds and names.
-Plan plan_by_material(const Job& job, double time_limit_s, Progress* progress) {
-    const Deadline deadline(time_limit_s);
+Plan plan_by_material(const Job& job, const Deadline& deadline, Progress* progress) {
     Plan plan;
     for (std::size_t m = 0; m < job.materials.size(); ++m) {
         const MaterialJob part = material_job(job, m);
-        const double share = deadline.seconds_left() / static_cast<double>(job.materials.size() - m);
-        Plan one = plan_one_material(part.job, share, progress);
+        Plan one = plan_one_material(part.job, deadline.part(1.0 / static_cast<double>(job.materials.size() - m)), progress);
         for (StockCut& cut : one.cuts) {
             cut.kind = part.kinds[cut.kind];
             for (PieceRun& run : cut.pieces) run.name = part.names[run.name];
@@ -260,7 +257,13 @@ Plan plan_by_material(const Job& job, double time_limit_s, Progress* progress) {
 }  // namespace
 
 Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
-    return job.materials.empty() ? plan_one_material(job, time_limit_s, progress) : plan_by_material(job, time_limit_s, progress);
+    // CBC notices its time limit only between steps of its search: a margin keeps the whole run
+    // within the limit.
+    return make_plan(job, Deadline(0.9 * time_limit_s), progress);
+}
+
+Plan make_plan(const Job& job, const Deadline& deadline, Progress* progress) {
+    return job.materials.empty() ? plan_one_material(job, deadline, progress) : plan_by_material(job, deadline, progress);
 }
 
 }  // namespace cutopt

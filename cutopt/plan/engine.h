@@ -2,6 +2,7 @@
 
 #include "../job/job.h"
 #include "plan.h"
+#include "../solve/problem/deadline.h"
 #include "../solve/problem/progress.h"
 
 namespace cutopt {
@@ -11,5 +12,7 @@ namespace cutopt {
 // for remnant files then the most piece length placed and the least remnant length cut into.
 // `progress`, when given, hears the objectives' names and where the search stands.
 Plan make_plan(const Job& job, double time_limit_s, Progress* progress = nullptr);
+// The same within the deadline's work and time: with time to spare, the plan is the work's alone.
+Plan make_plan(const Job& job, const Deadline& deadline, Progress* progress = nullptr);
 
 }  // namespace cutopt

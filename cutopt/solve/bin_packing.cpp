@@ -62,7 +62,7 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
         const auto patterns = patterns_within_waste(items, capacity, lengths * capacity - total, most_tight_patterns, &deadline);
         if (!patterns || patterns->size() * lengths > most_listed_patterns) return Decision{};
         // Half the time left at most: where the search cannot settle it, the dives may still find the plan.
-        return fill_lengths(items, capacity, lengths, *patterns, Deadline(0.5 * deadline.seconds_left()));
+        return fill_lengths(items, capacity, lengths, *patterns, deadline.part(0.5));
     });
 }
 
@@ -73,23 +73,24 @@ void close_without_list(const std::vector<ItemType>& items, std::uint64_t capaci
                         Packing& best, const Deadline& deadline) {
     if (static_cast<double>(items.size()) * static_cast<double>(capacity) <= most_tight_work) {
         close_at_bound(best, deadline, [&](std::uint64_t lengths) {
-            return dive_tightly(items, capacity, lengths, master.pattern_list(), Deadline(tight_share * deadline.seconds_left()));
+            return dive_tightly(items, capacity, lengths, master.pattern_list(), deadline.part(tight_share));
         });
     }
     close_at_bound(best, deadline, [&](std::uint64_t lengths) {
-        return branch_on_arcs(items, {{capacity, lengths}}, [&] { return master.pattern_list(); }, Deadline(arc_share * deadline.seconds_left()));
+        return branch_on_arcs(items, {{capacity, lengths}}, [&] { return master.pattern_list(); }, deadline.part(arc_share));
     });
 }
 
-Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
-                      double time_limit_s, Progress* progress) {
+Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline, Progress* progress) {
+    // The dives at random go on while a quarter of the work is left, for the last search.
+    const Deadline dives = deadline.part(0.75);
     Packing best;
     const auto report = [&] {
         if (progress) progress->at(0, best.lengths(), best.lower_bound);
     };
     // The exact fills of the greedy plan take a share of the time at most, then it fills longest
     // first, which is fast on any job.
-    best.cuts = greedy_plan(items, demands(items), capacity, Deadline(greedy_share * deadline.seconds_left()));
+    best.cuts = greedy_plan(items, demands(items), capacity, deadline.part(greedy_share));
     best.lower_bound = combinatorial_bound(items, capacity);
     report();
     if (best.lengths() <= best.lower_bound || !MasterLp::priceable(items.size(), capacity)) return best;
@@ -114,8 +115,8 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
     report();
     close_without_list(items, capacity, master, best, deadline);
     report();
-    while (best.lengths() > best.lower_bound && !deadline.passed() && deadline.seconds_left() > 0.25 * time_limit_s) {
-        dive(master, items, capacity, best.cuts, best.lower_bound, deadline, &random);
+    while (best.lengths() > best.lower_bound && !dives.passed()) {
+        dive(master, items, capacity, best.cuts, best.lower_bound, dives, &random);
     }
     if (best.lengths() > best.lower_bound && !deadline.passed()) {
         auto plan = best_over_patterns(master.columns(), demand, best.lengths(), deadline);
@@ -127,10 +128,12 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 }  // namespace
 
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s, Progress* progress) {
-    time_limit_s = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
-    const Deadline deadline(0.9 * time_limit_s);
+    return pack_fewest(items, capacity, Deadline(0.9 * (std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9))), progress);
+}
+
+Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline, Progress* progress) {
     // Working in units of the lengths' common divisor keeps the knapsack table small.
     std::uint64_t unit = capacity;
     for (const ItemType& item : items) {
@@ -150,7 +153,7 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
         std::ranges::stable_sort(original, std::greater<>(), [&](std::size_t i) { return items[i].size; });
         for (const std::size_t i : original) scaled.push_back({items[i].size / unit, items[i].count});
     }
-    Packing result = pack_positive(as_given ? items : scaled, capacity / unit, deadline, time_limit_s, progress);
+    Packing result = pack_positive(as_given ? items : scaled, capacity / unit, deadline, progress);
     for (Cut& cut : result.cuts) {
         for (Piece& piece : cut.pieces) piece.type = as_given ? piece.type : original[piece.type];
     }

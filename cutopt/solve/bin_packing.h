@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "problem/cut.h"
+#include "problem/deadline.h"
 #include "problem/items.h"
 #include "problem/progress.h"
 
@@ -22,6 +23,8 @@ struct Packing {
 // bound when it can within the time limit. Every item must fit the capacity.
 // `progress`, when given, hears the lengths of the best plan and the bound as they improve.
 Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s,
+                    Progress* progress = nullptr);
+Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline,
                     Progress* progress = nullptr);
 
 }  // namespace cutopt

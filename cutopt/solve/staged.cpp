@@ -1,7 +1,6 @@
 #include "staged.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 #include "bounds/volume_bound.h"
@@ -106,7 +105,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
     std::vector<std::uint64_t> demand = demands(problem.items);
     // The exact fills of the greedy start take a share of the time at most.
     std::vector<Cut> best = solved ? solved->cuts
-                                   : merged(greedy_start(problem, demand, counts_available(problem), Deadline(0.3 * deadline.seconds_left())));
+                                   : merged(greedy_start(problem, demand, counts_available(problem), deadline.part(0.3)));
     StockLp lp(problem);
     lp.add_columns(columns_of(best));
     std::vector<Held> held;
@@ -116,23 +115,17 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         lp.hold(s, held.back().second);
     }
     const bool all_bought = std::ranges::none_of(problem.kinds, [](const KindOfStock& k) { return k.available.has_value(); });
-    // The stages that weigh drops come last and matter least: the others share the time as if
-    // they were alone, less a sixth of it, and those have that sixth at most.
+    // The stages that weigh drops come last and matter least: the others share five sixths of the
+    // work as if they were alone, and those have what is left.
     const std::size_t main_stages = static_cast<std::size_t>(std::ranges::count_if(problem.stages, [](const Stage& s) { return !s.offcuts; }));
-    const bool drops = main_stages < problem.stages.size();
-    const double reserve = deadline.seconds_left() / 6.0;
-    std::optional<Deadline> for_drops;
+    const Deadline main_part = main_stages < problem.stages.size() ? deadline.part(5.0 / 6.0) : deadline;
     for (std::size_t s = plan.stages.size(); s < problem.stages.size(); ++s) {
         const Stage& stage = problem.stages[s];
-        if (stage.offcuts && !for_drops) for_drops.emplace(std::min(reserve, deadline.seconds_left()));
-        const Deadline& clock = for_drops ? *for_drops : deadline;
         // The first stages matter most (what is bought), and every later one holds them: half of
-        // what is left to each stage, and all of it to the last of its kind (less the sixth for
-        // the drops).
+        // what is left to each stage, and all of it to the last of its kind.
         const bool last = s + 1 == problem.stages.size() || s + 1 == main_stages;
-        const double left = clock.seconds_left() - (drops && s < main_stages ? std::min(reserve, clock.seconds_left()) : 0.0);
-        const Deadline share(left * (last ? 1.0 : 0.5));
-        const Deadline pricing(0.5 * share.seconds_left());
+        const Deadline share = (stage.offcuts ? deadline : main_part).part(last ? 1.0 : 0.5);
+        const Deadline pricing = share.part(0.5);
         if (progress) progress->at(s, stage_value(stage, best), trivial_bound(problem, stage));
         const StockLp::Bound relaxed = lp.solve(s, pricing);
         const std::uint64_t g = gcd_of_costs(stage);
@@ -195,7 +188,7 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
             continue;
         }
         bool out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, all_bought ? SIZE_MAX : 0, rounds_before_search);
-        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(Deadline(0.2 * share.seconds_left()));
+        if (searchable && stage_value(stage, best) != result.bound && !share.passed()) improve(share.part(0.2));
         out_of_time = prove_by_counts(problem, s, held, best, result.bound, share, refuted, SIZE_MAX, SIZE_MAX) || out_of_time;
         if (searchable && stage_value(stage, best) != result.bound && !share.passed() && relaxed.valid) {
             if (const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, share)) {

@@ -71,7 +71,7 @@ Verdict relax(cutopt::PatternMaster& master, const std::vector<std::uint64_t>& d
         const bool refuted = master.refuted();
         EXPECT_EQ(refuted, master.refutation().has_value());
         if (refuted) return Verdict::refuted;
-        if (!master.add(master.price(3, 6))) return Verdict::short_of_pieces;
+        if (!master.add(master.price(3, 6, cutopt::Deadline(60.0)))) return Verdict::short_of_pieces;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "linear_program.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include <coin/ClpSimplex.hpp>
@@ -61,11 +63,16 @@ bool LinearProgram::solve(Method method, const Deadline& deadline) {
     const double seconds = std::max(0.01, deadline.seconds_left());
     model_->setMaximumSeconds(seconds);
     model_->setMaximumWallSeconds(seconds);
+    // Each iteration counts as work over the rows and columns; the iterations the work left
+    // allows are the library's own limit, so that it stops alike on any machine.
+    const std::uint64_t per_iteration = row_count() + column_count() + 1;
+    model_->setMaximumIterations(static_cast<int>(std::min<std::uint64_t>(deadline.work_left() / per_iteration + 1, INT_MAX)));
     if (method == Method::primal) {
         model_->primal();
     } else {
         model_->dual();
     }
+    deadline.spend(static_cast<std::uint64_t>(std::max(0, model_->numberIterations())) * per_iteration);
     return model_->status() == 0;
 }
 

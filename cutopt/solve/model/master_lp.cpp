@@ -129,6 +129,7 @@ std::optional<std::pair<double, std::vector<Piece>>> MasterLp::richest_at(const 
         if (!by_table_) return std::nullopt;
     }
     pricing_.fill({.weights = sizes_, .worths = worths, .limit = demand, .rooms = capacity_});
+    deadline.spend(pricing_.work());
     return std::pair(pricing_.best(capacity_), pricing_.pattern(capacity_));
 }
 

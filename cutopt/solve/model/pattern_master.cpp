@@ -151,7 +151,7 @@ std::vector<W> PatternMaster::richest(const LoadKnapsack<W>& knapsack, const std
     return richest;
 }
 
-PatternMaster::Priced PatternMaster::price(std::size_t per_kind, std::size_t most) {
+PatternMaster::Priced PatternMaster::price(std::size_t per_kind, std::size_t most, const Deadline& deadline) {
     const std::size_t types = items_.size();
     const auto duals = model_.duals();
     const std::vector<double> worths(duals.begin(), duals.begin() + static_cast<std::ptrdiff_t>(types));
@@ -173,6 +173,7 @@ PatternMaster::Priced PatternMaster::price(std::size_t per_kind, std::size_t mos
     }
     pricing_.fill({.weights = weights_, .worths = worths, .limit = demand_, .rooms = widest_, .loads = Loads::exact,
                    .order = keep_arcs_ ? &order_ : nullptr, .arc_worth = keep_arcs_ ? &arc_worth : nullptr});
+    deadline.spend(pricing_.work());
     using Candidate = std::tuple<double, std::size_t, std::uint64_t>;  // minus the gain, the kind, the load
     std::vector<Candidate> better;
     const std::size_t keep = std::min(per_kind, most);

@@ -82,7 +82,7 @@ public:
         std::vector<std::pair<std::size_t, std::uint64_t>> better;  // kind, load in units
         double shortfall = 0.0;
     };
-    Priced price(std::size_t per_kind, std::size_t most);
+    Priced price(std::size_t per_kind, std::size_t most, const Deadline& deadline);
     // Adds the patterns priced: false when every one is a column already.
     bool add(const Priced& priced);
 

@@ -1,6 +1,8 @@
 #include "pattern_program.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include <coin/CbcEventHandler.hpp>
 #include <coin/CbcModel.hpp>
@@ -30,17 +32,30 @@ void load(const PatternProgram& program, OsiClpSolverInterface& solver) {
     solver.messageHandler()->setLogLevel(0);
 }
 
-// Stops the search after `nodes` nodes with no better solution and a bound raised by less than
-// `step`, or as many nodes as it took to find the last better solution, if more: a search that
-// found one late may find the next as late.
-class StallStop : public CbcEventHandler {
+// Stops the search once it has done the work it was given (each simplex iteration counts the
+// rows and columns it works over, each node the matrix once more), which it counts alike on any
+// machine. With `nodes`, it also stops after that many nodes with no better solution and a bound
+// raised by less than `step`, or as many nodes as it took to find the last better solution, if
+// more: a search that found one late may find the next as late.
+class WorkStop : public CbcEventHandler {
 public:
-    StallStop(int nodes, double step) : nodes_(nodes), step_(step) {}
-    CbcEventHandler* clone() const override { return new StallStop(*this); }
+    WorkStop(std::uint64_t work, std::optional<int> nodes, double step, double per_iteration, double per_node)
+        : work_(static_cast<double>(work)), nodes_(nodes), step_(step), per_iteration_(per_iteration), per_node_(per_node) {}
+    CbcEventHandler* clone() const override { return new WorkStop(*this); }
 
     CbcAction event(CbcEvent which) override {
         if (which != node) return noAction;
         const CbcModel& model = *getModel();
+        if (work_done(model) >= work_) return stop;
+        return nodes_ && stalled(model) ? stop : noAction;
+    }
+
+    double work_done(const CbcModel& model) const {
+        return per_iteration_ * model.getIterationCount() + per_node_ * model.getNodeCount();
+    }
+
+private:
+    bool stalled(const CbcModel& model) {
         const int at = model.getNodeCount();
         if (!started_) {
             started_ = true;
@@ -49,21 +64,22 @@ public:
         if (model.getObjValue() < best_ - 1e-9) {
             best_ = model.getObjValue();
             since_ = at;
-            allowed_ = std::max(nodes_, at);
+            allowed_ = std::max(*nodes_, at);
         }
-        if (at - since_ < allowed_) return noAction;
+        if (at - since_ < allowed_) return false;
         if (const double bound = model.getBestPossibleObjValue(); bound >= bound_ + step_) {
             bound_ = bound;
             since_ = at;
-            return noAction;
+            return false;
         }
-        return stop;
+        return true;
     }
 
-private:
-    int nodes_;
-    int allowed_ = nodes_;
+    double work_;
+    std::optional<int> nodes_;
     double step_;
+    double per_iteration_, per_node_;
+    int allowed_ = nodes_.value_or(0);
     double best_ = PatternProgram::infinity;
     double bound_ = -PatternProgram::infinity;
     int since_ = 0;
@@ -97,11 +113,14 @@ IntegerSolution search_patterns(const PatternProgram& program, const Deadline& d
         for (std::size_t c = 0; c < program.column_count(); ++c) value += program.cost[c] * (*program.start)[c];
         model.setBestSolution(program.start->data(), static_cast<int>(program.column_count()), value, true);
     }
-    if (program.stall_nodes) {
-        const StallStop stall(*program.stall_nodes, program.bound_step);
-        model.passInEventHandler(&stall);
-    }
+    const double rows = static_cast<double>(program.rows.lower().size());
+    const double columns = static_cast<double>(program.column_count());
+    const WorkStop work(deadline.work_left(), program.stall_nodes, program.bound_step, rows + columns,
+                        static_cast<double>(program.elements.size()) + rows + columns);
+    model.passInEventHandler(&work);
     model.branchAndBound();
+    const auto* handler = dynamic_cast<const WorkStop*>(model.getEventHandler());
+    deadline.spend(static_cast<std::uint64_t>((handler ? *handler : work).work_done(model)));
     IntegerSolution solution;
     solution.finished = model.status() == 0;
     solution.optimal = model.isProvenOptimal();

@@ -109,7 +109,10 @@ std::optional<bool> StockLp::price(Prices& prices, const Deadline& deadline) {
     std::uint64_t widest = 0;
     for (const KindOfStock& kind : problem_.kinds) widest = std::max(widest, kind.capacity / unit_);
     const bool by_load = loads_matter();
-    if (table) pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest, .loads = by_load ? Loads::exact : Loads::within});
+    if (table) {
+        pricing_.fill({.weights = weights_, .worths = prices.values, .limit = limit, .rooms = widest, .loads = by_load ? Loads::exact : Loads::within});
+        deadline.spend(pricing_.work());
+    }
     bool added = false;
     for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
         const KindOfStock& kind = problem_.kinds[k];

@@ -85,6 +85,8 @@ public:
     W best(std::uint64_t load) const { return best_[load]; }
     bool reached(std::uint64_t load) const { return best_[load] != unreached; }
     std::vector<W> release() { return std::move(best_); }
+    // The cells the last fill worked through: the work a deadline counts for it.
+    std::uint64_t work() const { return chunks_.size() * best_.size(); }
 
     // The pattern the table holds for this load, by item. A chunk's bits are only set at loads
     // it fits, so the walk back from any load stays within the table.

@@ -73,7 +73,7 @@ private:
 
     void extend(std::size_t k, std::uint64_t room, Value worth) {
         if (failed_) return;
-        if (++visits_ > most_visits_ || (visits_ % 4096 == 0 && deadline_.passed())) {
+        if (++visits_ > most_visits_ || (visits_ % 4096 == 0 && deadline_.passed(4096))) {
             failed_ = true;
             return;
         }

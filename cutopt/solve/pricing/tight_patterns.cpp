@@ -53,7 +53,7 @@ private:
 
     void extend(std::size_t k, std::uint64_t room) {
         if (patterns_.size() > limit_ || stopped_) return;
-        if (deadline_ != nullptr && ++visits_ % 4096 == 0 && deadline_->passed()) {
+        if (deadline_ != nullptr && ++visits_ % 4096 == 0 && deadline_->passed(4096)) {
             stopped_ = true;
             return;
         }

@@ -79,7 +79,7 @@ Relaxed ArcSearch::relax(const std::vector<ArcBound>& bounds) {
         // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
         if (master_.uncut() > 1e-9) {
             work_ += master_.pricing_work();
-            const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round);
+            const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round, deadline_);
             if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
             if (master_.add(priced)) continue;
         }

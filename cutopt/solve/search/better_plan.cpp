@@ -89,7 +89,7 @@ private:
 
     // Takes the pattern and searches on from there; what is taken stays when it leads to a plan.
     bool step(std::size_t p, std::size_t next) {
-        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed())) stopped_ = true;
+        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096))) stopped_ = true;
         if (stopped_ || !fits(patterns_[p])) return false;
         take(patterns_[p], true);
         taken_.push_back(p);

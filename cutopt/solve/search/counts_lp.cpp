@@ -32,7 +32,7 @@ std::vector<std::vector<Piece>> CountsLp::patterns_used(const std::vector<std::u
 
 std::vector<Cut> CountsLp::plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     std::vector<Cut> cuts = fill_within(items_, demands(items_), lengths_, counts, deadline);
-    if (cuts.empty()) cuts = search_columns(counts, Deadline(0.5 * deadline.seconds_left()));
+    if (cuts.empty()) cuts = search_columns(counts, deadline.part(0.5));
     return cuts.empty() ? dive(counts, deadline) : cuts;
 }
 
@@ -77,7 +77,7 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     if (!master_.set(demand, counts)) return Verdict::refuted;
     if (deadline.passed()) return Verdict::stopped;
     master_.solve(deadline);
-    const PatternMaster::Priced priced = master_.price(1, counts.size());
+    const PatternMaster::Priced priced = master_.price(1, counts.size(), deadline);
     // The prices are read before the columns priced go in; those serve the checks that follow.
     if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
     priced_new_ = master_.add(priced);

@@ -27,7 +27,7 @@ Relaxed relax(PatternMaster& master, const std::vector<std::uint64_t>& demand, s
         // Every piece cut: no pattern can do better, and nothing refutes it.
         if (optimal && master.uncut() <= 1e-9) return {Verdict::open, master.uses()};
         if (master.refuted()) return {Verdict::refuted, {}};
-        if (!optimal || !master.add(master.price(columns_per_round, columns_per_round))) {
+        if (!optimal || !master.add(master.price(columns_per_round, columns_per_round, deadline))) {
             return {Verdict::open, master.uses()};
         }
     }

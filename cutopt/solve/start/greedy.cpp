@@ -110,7 +110,7 @@ public:
         reach_.assign(words, 0);
         reach_[0] = 1;
         for (std::size_t c = 0; c < copies_.size(); ++c) {
-            if (c % 64 == 63 && deadline.passed()) return std::nullopt;
+            if (c % 64 == 63 && deadline.passed(64 * words)) return std::nullopt;
             mark(c, items_[copies_[c].item].size * copies_[c].times, words);
             if ((reach_[capacity_ / 64] >> (capacity_ % 64)) & 1) break;
         }
