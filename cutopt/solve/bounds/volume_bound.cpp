@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace cutopt {
@@ -103,20 +104,30 @@ std::uint64_t volume_bound(const StagedProblem& problem, const Stage& stage) {
         if (stage.item_cost[i] != 0) return 0;
         if (problem.forced[i]) needed += Wide{problem.items[i].size} * problem.items[i].count;
     }
+    // Free stock (a rack) is all in a least cover: what it cannot hold is what the bought lengths
+    // must, and the search over the counts of each kind is then only over those.
     std::vector<Cover> kinds;
+    std::uint64_t costs_divisor = 0;
     for (std::size_t k = 0; k < problem.kinds.size(); ++k) {
         const KindOfStock& kind = problem.kinds[k];
-        if (kind.capacity > 0 && kind.available.value_or(1) > 0) {
-            kinds.push_back({kind.capacity, stage.kind_cost[k], kind.available ? Wide{*kind.available} : unlimited});
+        if (kind.capacity == 0 || kind.available.value_or(1) == 0) continue;
+        if (stage.kind_cost[k] == 0) {
+            if (!kind.available) return 0;
+            needed -= std::min(needed, Wide{kind.capacity} * *kind.available);
+            continue;
         }
+        kinds.push_back({kind.capacity, stage.kind_cost[k], kind.available ? Wide{*kind.available} : unlimited});
+        costs_divisor = std::gcd(costs_divisor, stage.kind_cost[k]);
     }
     // Cheapest per unit of capacity first: cost a / capacity a below cost b / capacity b.
     std::ranges::sort(kinds, [](const Cover& a, const Cover& b) { return a.cost * b.capacity < b.cost * a.capacity; });
     const Wide fractional = fractional_cover(kinds, 0, needed);
     if (fractional == unlimited) return 0;  // the stock cannot hold them: nothing to bound
-    // Whole lengths are bought: the least whole cover, where the search ends, is the bound.
+    // Whole lengths are bought: the least whole cover, where the search ends, is the bound;
+    // where it does not, any cover costs a whole number of the prices' common divisor.
     const auto [whole, complete] = WholeCover(kinds).least(needed);
-    const Wide cost = complete && whole != unlimited ? std::max(whole, fractional) : fractional;
+    const Wide step = std::max<std::uint64_t>(costs_divisor, 1);
+    const Wide cost = complete && whole != unlimited ? std::max(whole, fractional) : (fractional + step - 1) / step * step;
     return cost > ~std::uint64_t{0} ? 0 : static_cast<std::uint64_t>(cost);
 }
 
