@@ -4,12 +4,13 @@
 #include <set>
 
 #include "bounds/volume_bound.h"
+#include "start/drop_gathering.h"
 #include "start/leftovers.h"
 #include "start/staged_start.h"
 #include "search/better_plan.h"
 #include "search/count_proof.h"
 #include "model/stock_lp.h"
-#include "model/stock_ip.h"
+#include "model/search_columns.h"
 
 namespace cutopt {
 
@@ -179,9 +180,12 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         // CBC to worse ones, so there it only proves at once a plan no vector is left below.
         std::set<std::vector<std::uint64_t>> refuted;
         if (stage.offcuts) {
-            // The drops: the search in whole numbers over the patterns within the gap finds a
-            // better plan or proves there is none, within its work; CBC would only stop by the
-            // clock, and with it a run would not end alike twice.
+            // The drops: gathered first by re-cutting pairs of lengths, then the search in whole
+            // numbers over the patterns within the gap finds a better plan or proves there is
+            // none, within its work; CBC would only stop by the clock, and with it a run would not
+            // end alike twice.
+            std::vector<Cut> gathered = merged(gather_drops(problem, best, s, share.part(0.2)));
+            if (valid(problem, gathered, held) && better(stage, gathered, best)) best = std::move(gathered);
             const bool out_of_time = drops_within_gap(problem, lp, s, held, g, best, result.bound, share);
             finish_stage();
             plan.stages.back().limit_reached = !plan.stages.back().proven && out_of_time;

@@ -15,6 +15,14 @@ __extension__ using Wide = unsigned __int128;
 // States known to lead to no better plan are remembered up to this many.
 constexpr std::size_t most_remembered = 200'000;
 
+// What a pattern tried counts as work on a deadline: a state remembered, the limits and their
+// knapsacks weighed, some tenths of a microsecond.
+constexpr std::uint64_t work_per_step = 128;
+
+// Nodes of the knapsack over the lengths still to be had, at most, at each node of the search:
+// past them its fractional bound stands.
+constexpr std::uint64_t most_knapsack_nodes = 256;
+
 // A stage's value kept within a limit: at most it when minimised, at least it when maximised.
 struct Limit {
     const Stage* stage = nullptr;
@@ -48,7 +56,19 @@ public:
         std::ranges::stable_sort(by_length_, std::greater<>(), [&](std::size_t i) { return problem.items[i].size; });
     }
 
-    void keep(const Stage& stage, Wide bound) { limits_.push_back({&stage, bound, 0}); }
+    void keep(const Stage& stage, Wide bound) {
+        limits_.push_back({&stage, bound, 0});
+        std::vector<Wide> richest(problem_.kinds.size(), 0);
+        for (const PatternColumn& pattern : patterns_) richest[pattern.kind] = std::max(richest[pattern.kind], cost_of(stage, pattern));
+        richest_.push_back(std::move(richest));
+        std::vector<Wide> by_room;
+        if (stage.offcuts && stage.offcuts->per_unit > 0) {
+            for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+                by_room.push_back(Wide{stage.offcuts->per_unit} * stage.offcuts->rooms[k] + stage.offcuts->per_offcut + stage.kind_cost[k]);
+            }
+        }
+        by_room_.push_back(std::move(by_room));
+    }
 
     BetterPlan run(std::vector<Cut>* plan) {
         if (found(0)) {
@@ -89,7 +109,7 @@ private:
 
     // Takes the pattern and searches on from there; what is taken stays when it leads to a plan.
     bool step(std::size_t p, std::size_t next) {
-        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096))) stopped_ = true;
+        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096 * work_per_step))) stopped_ = true;
         if (stopped_ || !fits(patterns_[p])) return false;
         take(patterns_[p], true);
         taken_.push_back(p);
@@ -127,16 +147,108 @@ private:
 
     // Costs are never negative: a minimised value past its limit only grows, and a maximised one
     // gains at most what the pieces left are worth, where its stock lengths and their drops cost
-    // it nothing.
+    // it nothing, and at most what the lengths still to be had can add.
     bool hopeless() const {
-        return std::ranges::any_of(limits_, [&](const Limit& l) {
-            if (!l.stage->maximise) return l.value > l.bound;
-            if (l.stage->offcuts || std::ranges::any_of(l.stage->kind_cost, [](std::uint64_t c) { return c > 0; })) return false;
-            Wide most = l.value;
-            for (std::size_t i = 0; i < cut_.size(); ++i) most += Wide{l.stage->item_cost[i]} * (problem_.items[i].count - cut_[i]);
-            return most < l.bound;
-        });
+        for (std::size_t l = 0; l < limits_.size(); ++l) {
+            const Limit& limit = limits_[l];
+            if (!limit.stage->maximise) {
+                if (limit.value > limit.bound) return true;
+                continue;
+            }
+            if (limit.value >= limit.bound) continue;
+            if (!limit.stage->offcuts && std::ranges::none_of(limit.stage->kind_cost, [](std::uint64_t c) { return c > 0; })) {
+                Wide most = limit.value;
+                for (std::size_t i = 0; i < cut_.size(); ++i) most += Wide{limit.stage->item_cost[i]} * (problem_.items[i].count - cut_[i]);
+                if (most < limit.bound) return true;
+            }
+            if (const auto most = most_by_lengths(l); most && *most < limit.bound) return true;
+        }
+        return false;
     }
+
+    // What the maximised limit can reach at most: each length still to be had adds at most its
+    // kind's richest pattern; where the stage weighs drops by length, at most its room, less the
+    // pieces every better plan must still cut. Nothing where the lengths are endless.
+    std::optional<Wide> most_by_lengths(std::size_t l) const {
+        const Limit& limit = limits_[l];
+        std::optional<Wide> most = most_over_lengths(richest_[l]);
+        if (!by_room_[l].empty()) {
+            if (const auto rooms = most_over_lengths(by_room_[l])) {
+                const OffcutWeight& offcuts = *limit.stage->offcuts;
+                Wide owed = 0;
+                for (std::size_t i = 0; i < cut_.size(); ++i) {
+                    if (forced_[i]) owed += Wide{offcuts.per_unit} * offcuts.sizes[i] * (problem_.items[i].count - cut_[i]);
+                }
+                const Wide left = *rooms > owed ? *rooms - owed : 0;
+                most = most ? std::min(*most, left) : left;
+            }
+        }
+        return most ? std::optional(limit.value + *most) : std::nullopt;
+    }
+
+    // The most the lengths still to be had can add, at `worth` a length of each kind. Each kind
+    // is counted against the first minimised limit that prices its lengths, which allows only so
+    // many (the others are relaxed for it), or else against what is left of it where it is
+    // counted; the sum over the limits of their knapsacks. Nothing where a kind worth anything
+    // is to be had without end.
+    std::optional<Wide> most_over_lengths(const std::vector<Wide>& worth) const {
+        Wide most = 0;
+        std::vector<std::vector<Length>> by_limit(limits_.size());
+        for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
+            if (worth[k] == 0) continue;
+            const auto& available = problem_.kinds[k].available;
+            const Wide left = available ? Wide{*available - used_[k]} : ~Wide{0};
+            const auto pricing = std::ranges::find_if(limits_, [&](const Limit& l) { return !l.stage->maximise && l.stage->kind_cost[k] > 0; });
+            if (pricing != limits_.end()) {
+                by_limit[static_cast<std::size_t>(pricing - limits_.begin())].push_back({worth[k], pricing->stage->kind_cost[k], left});
+            } else if (!available) {
+                return std::nullopt;
+            } else {
+                most += worth[k] * left;
+            }
+        }
+        for (std::size_t l = 0; l < limits_.size(); ++l) {
+            const Limit& limit = limits_[l];
+            if (!by_limit[l].empty()) most += most_within(by_limit[l], limit.value <= limit.bound ? limit.bound - limit.value : 0);
+        }
+        return most;
+    }
+
+    // A kind's lengths as a knapsack sees them: what one adds, what it costs, how many are left.
+    struct Length {
+        Wide worth, cost, left;
+    };
+
+    // The most whole lengths within the budget add, by a small branch and bound over how many
+    // of each, the best worth for its cost first; where it runs past its nodes, the fractional
+    // knapsack, which bounds it.
+    static Wide most_within(std::vector<Length> lengths, Wide budget) {
+        // Worth a for cost a above worth b for cost b, without division.
+        std::ranges::sort(lengths, [](const Length& a, const Length& b) { return a.worth * b.cost > b.worth * a.cost; });
+        const auto fractional = [&](std::size_t from, Wide room) {
+            Wide most = 0;
+            for (std::size_t k = from; k < lengths.size(); ++k) {
+                const Wide whole = std::min(lengths[k].left, room / lengths[k].cost);
+                most += whole * lengths[k].worth;
+                room -= whole * lengths[k].cost;
+                if (whole < lengths[k].left) return most + (room * lengths[k].worth + lengths[k].cost - 1) / lengths[k].cost;
+            }
+            return most;
+        };
+        Wide best = 0;
+        std::uint64_t nodes = 0;
+        const auto search = [&](auto& self, std::size_t k, Wide room, Wide so_far) -> void {
+            best = std::max(best, so_far);
+            if (k == lengths.size() || ++nodes > most_knapsack_nodes || so_far + fractional(k, room) <= best) return;
+            const Wide most = std::min(lengths[k].left, room / lengths[k].cost);
+            for (Wide x = most + 1; x-- > 0 && nodes <= most_knapsack_nodes;) {
+                self(self, k + 1, room - x * lengths[k].cost, so_far + x * lengths[k].worth);
+            }
+        };
+        search(search, 0, budget, 0);
+        return nodes <= most_knapsack_nodes ? best : fractional(0, budget);
+    }
+
 
     const StagedProblem& problem_;
     const std::vector<PatternColumn>& patterns_;
@@ -147,6 +259,8 @@ private:
     std::vector<std::vector<std::size_t>> holding_;  // by item, the patterns that hold it
     std::vector<std::size_t> by_length_;             // items, longest first
     std::vector<Limit> limits_;
+    std::vector<std::vector<Wide>> richest_;  // by limit and kind, the most a pattern adds to it
+    std::vector<std::vector<Wide>> by_room_;  // by limit and kind, the most a length's room adds
     std::vector<std::size_t> taken_;  // the patterns of the plan tried, in order
     std::set<State> failed_;
     std::uint64_t work_ = 0;  // patterns tried
