@@ -7,13 +7,13 @@
 
 #include "search/arc_branching.h"
 #include "bounds/martello_toth.h"
-#include "search/completion_search.h"
+#include "search/fill_lengths.h"
 #include "search/master_dives.h"
 #include "start/greedy.h"
 #include "model/master_lp.h"
-#include "model/restricted_ip.h"
+#include "model/best_over_patterns.h"
 #include "pricing/tight_patterns.h"
-#include "search/tight_search.h"
+#include "search/dive_tightly.h"
 
 namespace cutopt {
 

@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "solve/search/completion_search.h"
+#include "solve/search/fill_lengths.h"
 #include "fewest_bins.h"
 #include "small_jobs.h"
 #include "solve/pricing/tight_patterns.h"
-#include "solve/search/tight_search.h"
+#include "solve/search/dive_tightly.h"
 
 namespace {
 

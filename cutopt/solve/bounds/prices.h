@@ -9,7 +9,10 @@
 namespace cutopt {
 
 // The arithmetic every proof rests on: the duals of a relaxation made whole-number prices, what
-// patterns are worth at them, and when they refute a plan, all in exact integer sums.
+// patterns are worth at them, and when they refute a plan, all in exact integer sums. A piece's
+// price, or worth, is what operations research calls its dual value; a pattern's worth less its
+// stock length's cost is its reduced cost turned round, and the richest pattern is the pricing
+// problem's answer.
 
 // A price between -64 and 1 on every item type, in whole units of 1/price_unit, so that every
 // sum a proof forms over prices is exact: no rounding can make a refutation that does not hold.

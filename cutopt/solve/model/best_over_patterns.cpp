@@ -1,4 +1,4 @@
-#include "restricted_ip.h"
+#include "best_over_patterns.h"
 
 #include <algorithm>
 #include <cmath>

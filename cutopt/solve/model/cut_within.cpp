@@ -1,4 +1,4 @@
-#include "counts_ip.h"
+#include "cut_within.h"
 
 #include <algorithm>
 #include <cmath>

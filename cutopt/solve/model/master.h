@@ -36,7 +36,8 @@ struct NewPattern {
     SparseVector own_rows;  // its entries on the formulation's own rows
 };
 
-// The one relaxation over patterns every formulation of the solver builds on: CLP over the rows of
+// The one relaxation over patterns every formulation of the solver builds on (the master problem
+// of column generation, with patterns as its columns): CLP over the rows of
 // a program over patterns (items, counted kinds, held stages; model/pattern_rows.h), one column a
 // pattern and every pattern once, and beside them the columns and rows a formulation needs of its
 // own (pieces left uncut, pieces cut down, flows on branched arcs). The formulations differ in how

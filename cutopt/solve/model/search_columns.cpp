@@ -1,4 +1,4 @@
-#include "stock_ip.h"
+#include "search_columns.h"
 
 #include <algorithm>
 #include <cmath>

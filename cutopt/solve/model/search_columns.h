@@ -16,7 +16,7 @@ struct ColumnSearch {
 };
 
 // CBC over the given patterns: the best plan for the stage with the held stages at their values,
-// from the start plan.
+// from the start plan (price and branch: the columns are generated first, then searched).
 ColumnSearch search_columns(const StagedProblem& problem, const std::vector<PatternColumn>& columns,
                                 std::size_t stage, const std::vector<std::pair<std::size_t, std::uint64_t>>& held,
                                 const std::vector<Cut>& start, const Deadline& deadline,

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "arc_branching.h"
-#include "../model/counts_ip.h"
+#include "../model/cut_within.h"
 #include "counts_lp.h"
 #include "kinds_search.h"
 #include "../pricing/tight_patterns.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../model/counts_ip.h"
+#include "../model/cut_within.h"
 #include "../start/greedy.h"
 #include "../model/rounding.h"
 #include "../bounds/refutation.h"

@@ -1,4 +1,4 @@
-#include "tight_search.h"
+#include "dive_tightly.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "completion_search.h"
+#include "fill_lengths.h"
 
 #include <algorithm>
 #include <numeric>

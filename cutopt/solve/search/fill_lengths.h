@@ -14,7 +14,7 @@ namespace cutopt {
 // pattern that wastes at most the slack of that many lengths. The search fills the length of the
 // longest piece left with each pattern in turn (search/fill_longest.h), and proves branches empty
 // with the linear relaxation over the patterns still usable, so it both finds plans and proves that
-// none exist.
+// none exist (a branch and bound over an enumerated pattern set).
 Decision fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                       const PatternPool& pool, const Deadline& deadline);
 
