@@ -116,11 +116,6 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err, bool
     // Naming the pieces and summing up each name come after the plan, in time that grows with
     // the names: a few microseconds each are held back for them.
     const double naming = 3e-6 * static_cast<double>(job.named.size());
-    // The work the plan may do follows from the limit alone, not from how long the reading took,
-    // so that a run gives the same plan however busy the machine; the clock has what is left.
-    // CBC notices the clock only between steps of its search: a margin keeps the run within it.
-    const double limit = std::clamp(options.time_limit - naming, 0.0, 1e9);
-    const Deadline deadline(0.9 * (limit - spent), Deadline::work_per_second * 0.9 * limit);
     Progress progress;
     std::optional<ProgressLine> line;
     if (terminal) {
@@ -128,7 +123,7 @@ int plan_file(const Options& options, std::ostream& out, std::ostream& err, bool
                                      std::chrono::duration<double>(std::min(options.time_limit, 1e9)));
         line.emplace(progress, err, end, job.decimals);
     }
-    const Plan plan = make_plan(job, deadline, &progress);
+    const Plan plan = make_plan(job, planning_deadline(options.time_limit - naming, spent), &progress);
     line.reset();
     warn(options, job, plan, err);
     return write(options, plan, job, out, err);

@@ -1,11 +1,11 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 #include <tuple>
 
-#include "../solve/bin_packing.h"
 #include "../solve/problem/deadline.h"
 #include "offcuts.h"
 #include "piece_names.h"
@@ -93,29 +93,20 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
     return stages;
 }
 
-StagedPlan solve(const Job& job, const Items& items, const std::vector<std::pair<Objective, Stage>>& stages,
-                 const Deadline& deadline, Progress* progress) {
-    const bool one_kind_to_buy = job.stock.size() == 1 && !job.stock.front().available;
-    // Made only where the staged solver runs: the bin packing solver takes the items as they are,
-    // and a copy of a million item types is memory the plan needs.
-    const auto staged = [&](const StagedPlan* solved) {
-        StagedProblem problem{items.items, items.forced, {}, {}};
-        for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
-        for (const auto& stage : stages) problem.stages.push_back(stage.second);
-        return solve_staged(problem, deadline, progress, solved);
-    };
-    if (!one_kind_to_buy || items.items.empty()) return staged(nullptr);
-    // One kind, as many as needed: the bin packing solver, with its proofs for jobs of any size,
-    // in all but a sixth of the work where the drops are weighed after it.
-    const bool drops = stages.back().second.offcuts.has_value();
-    Packing packing = pack_fewest(items.items, room_of(job.stock.front(), job), drops ? deadline.part(5.0 / 6.0) : deadline, progress);
-    StagedPlan plan{std::move(packing.cuts), {}};
-    plan.stages.push_back({plan.cuts.empty() ? 0 : lengths_of(plan.cuts), packing.lower_bound, packing.proven, packing.limit_reached});
-    for (std::size_t s = 1; s < stages.size() && !stages[s].second.offcuts; ++s) {
-        const std::uint64_t value = stage_value(stages[s].second, plan.cuts);
-        plan.stages.push_back({value, value, true, false});  // every piece is cut, no remnant is
-    }
-    return drops ? staged(&plan) : plan;
+// The items are moved into the problem the solver works on, and back whatever happens: the plan
+// is read against them, a search that ran out of memory is tried again on them, and a copy of a
+// million item types is memory the plan needs.
+StagedPlan solve(const Job& job, Items& items, const std::vector<std::pair<Objective, Stage>>& stages, const Deadline& deadline,
+                 Progress* progress) {
+    StagedProblem problem{std::move(items.items), items.forced, {}, {}};
+    struct GiveBack {
+        std::vector<ItemType>& to;
+        std::vector<ItemType>& from;
+        ~GiveBack() { to = std::move(from); }
+    } give_back{items.items, problem.items};
+    for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
+    for (const auto& stage : stages) problem.stages.push_back(stage.second);
+    return solve_staged(problem, deadline, progress);
 }
 
 // Pieces of no length ride along on one stock length that is cut anyway; with none, they are
@@ -182,7 +173,7 @@ std::vector<PieceRun> left_over(const Job& job, const Items& items, const std::v
 Plan plan_one_material(const Job& job, const Deadline& last_step, Progress* progress) {
     // The offcuts are gathered last, in what the solver leaves of the work.
     const Deadline deadline = job.keep ? last_step.part(0.75 / 0.9) : last_step;
-    const Items items = items_of(job);
+    Items items = items_of(job);
     const auto stages = stages_of(job, items);
     if (progress) {
         std::vector<Progress::Objective> names;
@@ -256,10 +247,13 @@ Plan plan_by_material(const Job& job, const Deadline& deadline, Progress* progre
 
 }  // namespace
 
+Deadline planning_deadline(double time_limit_s, double spent) {
+    const double limit = std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9);
+    return Deadline(0.9 * (limit - spent), Deadline::work_per_second * 0.9 * limit);
+}
+
 Plan make_plan(const Job& job, double time_limit_s, Progress* progress) {
-    // CBC notices its time limit only between steps of its search: a margin keeps the whole run
-    // within the limit.
-    return make_plan(job, Deadline(0.9 * time_limit_s), progress);
+    return make_plan(job, planning_deadline(time_limit_s), progress);
 }
 
 Plan make_plan(const Job& job, const Deadline& deadline, Progress* progress) {

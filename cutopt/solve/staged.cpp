@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "bin_packing.h"
 #include "bounds/volume_bound.h"
 #include "start/drop_gathering.h"
 #include "start/leftovers.h"
@@ -95,9 +96,31 @@ bool drops_within_gap(const StagedProblem& problem, const StockLp& lp, std::size
     return false;
 }
 
-}  // namespace
+// One kind, as many lengths as needed, and a first stage that costs its lengths alone.
+bool packs_bins(const StagedProblem& problem) {
+    if (problem.kinds.size() != 1 || problem.kinds.front().available || problem.stages.empty() || problem.items.empty()) return false;
+    const Stage& first = problem.stages.front();
+    return !first.maximise && !first.offcuts && first.kind_cost.front() > 0 &&
+           std::ranges::all_of(first.item_cost, [](std::uint64_t c) { return c == 0; });
+}
 
-StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress, const StagedPlan* solved) {
+// The first stage by the bin packing solver: its value is the lengths' cost. Every piece is cut,
+// so the stages after it that weigh no drops have the one value every such plan has.
+StagedPlan packed(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
+    const std::uint64_t cost = problem.stages.front().kind_cost.front();
+    Packing packing = pack_fewest(problem.items, problem.kinds.front().capacity, deadline, progress);
+    StagedPlan plan{std::move(packing.cuts), {}};
+    plan.stages.push_back({lengths_of(plan.cuts) * cost, packing.lower_bound * cost, packing.proven, packing.limit_reached});
+    for (std::size_t s = 1; s < problem.stages.size() && !problem.stages[s].offcuts; ++s) {
+        const std::uint64_t value = stage_value(problem.stages[s], plan.cuts);
+        plan.stages.push_back({value, value, true, false});
+    }
+    return plan;
+}
+
+// `solved`, when given, is a plan whose first stages are settled, with their results: those
+// stages are held at its values, and the rest planned from it.
+StagedPlan solve_from(const StagedProblem& problem, const Deadline& deadline, Progress* progress, const StagedPlan* solved) {
     StagedPlan plan;
     if (problem.items.empty()) {
         plan.stages.assign(problem.stages.size(), StageResult{0, 0, true});
@@ -223,6 +246,16 @@ StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, 
         result.limit_reached = result.limit_reached && !result.proven;
     }
     return plan;
+}
+
+}  // namespace
+
+StagedPlan solve_staged(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
+    if (!packs_bins(problem)) return solve_from(problem, deadline, progress, nullptr);
+    // The drops, where they are weighed, come after it in a sixth of the work.
+    const bool drops = std::ranges::any_of(problem.stages, [](const Stage& s) { return s.offcuts.has_value(); });
+    const StagedPlan first = packed(problem, drops ? deadline.part(5.0 / 6.0) : deadline, progress);
+    return first.stages.size() == problem.stages.size() ? first : solve_from(problem, deadline, progress, &first);
 }
 
 }  // namespace cutopt
