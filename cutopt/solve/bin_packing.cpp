@@ -42,12 +42,12 @@ constexpr double arc_share = 0.8;
 template <typename Decide>
 void close_at_bound(Packing& best, const Deadline& deadline, Decide decide) {
     while (best.lengths() > best.lower_bound && best.lower_bound <= most_searched_lengths && !deadline.passed()) {
-        Decision plan = decide(best.lower_bound);
-        if (!plan.cuts.empty()) {
-            best.cuts = std::move(plan.cuts);
+        Outcome decided = decide(best.lower_bound);
+        if (decided.found()) {
+            best.cuts = std::move(decided.plan);
             return;
         }
-        if (!plan.complete) return;
+        if (decided.stopped()) return;
         ++best.lower_bound;
     }
 }
@@ -60,7 +60,7 @@ void close_with_tight_patterns(const std::vector<ItemType>& items, std::uint64_t
     const std::uint64_t total = total_size(items);
     close_at_bound(best, deadline, [&](std::uint64_t lengths) {
         const auto patterns = patterns_within_waste(items, capacity, lengths * capacity - total, most_tight_patterns, &deadline);
-        if (!patterns || patterns->size() * lengths > most_listed_patterns) return Decision{};
+        if (!patterns || patterns->size() * lengths > most_listed_patterns) return Outcome{};
         // Half the time left at most: where the search cannot settle it, the dives may still find the plan.
         return fill_lengths(items, capacity, lengths, *patterns, deadline.part(0.5));
     });
@@ -119,8 +119,8 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
         dive(master, items, capacity, best.cuts, best.lower_bound, dives, &random);
     }
     if (best.lengths() > best.lower_bound && !deadline.passed()) {
-        auto plan = best_over_patterns(master.columns(), demand, best.lengths(), deadline);
-        if (!plan.cuts.empty()) best.cuts = merged(std::move(plan.cuts));
+        Outcome plan = best_over_patterns(master.columns(), demand, best.lengths(), deadline);
+        if (plan.found()) best.cuts = merged(std::move(plan.plan));
     }
     return best;
 }

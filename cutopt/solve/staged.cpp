@@ -58,17 +58,17 @@ bool prove_by_counts(const StagedProblem& problem, std::size_t s, const std::vec
                      std::size_t most_decided, std::size_t most_rounds) {
     const Stage& stage = problem.stages[s];
     for (std::size_t round = 0; round < most_rounds && stage_value(stage, best) != bound && !share.passed(); ++round) {
-        CountProof proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, share, most_decided);
-        if (proof.proven) {
+        Outcome proof = cutopt::prove_by_counts(problem, s, held, stage_value(stage, best), refuted, share, most_decided);
+        if (proof.infeasible()) {
             bound = stage_value(stage, best);
             return false;
         }
         // A plan found cuts only what every plan must; it is taken only if it keeps every held
         // stage, the placed length among them.
-        if (proof.cheaper.empty() || !valid(problem, proof.cheaper, held) || !better(stage, proof.cheaper, best)) {
-            return proof.out_of_time;
+        if (!proof.found() || !valid(problem, proof.plan, held) || !better(stage, proof.plan, best)) {
+            return proof.stopped() && share.passed();
         }
-        best = merged(std::move(proof.cheaper));
+        best = merged(std::move(proof.plan));
     }
     return stage_value(stage, best) != bound && share.passed();
 }
@@ -83,13 +83,13 @@ bool drops_within_gap(const StagedProblem& problem, const StockLp& lp, std::size
     for (int round = 0; round < most_drop_rounds && stage_value(stage, best) != bound; ++round) {
         const auto within = lp.patterns_within(stage_value(stage, best), g, most_enumerated, deadline);
         if (!within) return deadline.passed();
-        std::vector<Cut> better_plan;
-        switch (better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &better_plan, &deadline)) {
-            case BetterPlan::none: bound = stage_value(stage, best); return false;
-            case BetterPlan::undecided: return deadline.passed();
-            case BetterPlan::exists: break;
+        Outcome search = better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &deadline);
+        if (search.infeasible()) {
+            bound = stage_value(stage, best);
+            return false;
         }
-        better_plan = merged(std::move(better_plan));
+        if (search.stopped()) return deadline.passed();
+        std::vector<Cut> better_plan = merged(std::move(search.plan));
         if (!valid(problem, better_plan, held) || !better(stage, better_plan, best)) return false;
         best = std::move(better_plan);
     }
@@ -189,10 +189,8 @@ StagedPlan solve_from(const StagedProblem& problem, const Deadline& deadline, Pr
         // columns, its search is a proof.
         const auto improve = [&](const Deadline& until) {
             lp.add_columns(columns_of(best));
-            ColumnSearch search = search_columns(problem, lp.columns(), s, held, best, until, stall_nodes);
-            if (!search.cuts.empty() && valid(problem, search.cuts, held) && better(stage, search.cuts, best)) {
-                best = search.cuts;
-            }
+            Outcome search = search_columns(problem, lp.columns(), s, held, best, until, stall_nodes);
+            if (search.found() && valid(problem, search.plan, held) && better(stage, search.plan, best)) best = search.plan;
             return search;
         };
         // CBC notices its deadline only between the steps of its search, and on a model of very
@@ -223,8 +221,9 @@ StagedPlan solve_from(const StagedProblem& problem, const Deadline& deadline, Pr
                 // CBC's word that no plan over them is better is its floating-point arithmetic:
                 // a proof only once the search in whole numbers over the same patterns agrees.
                 // Its bound where it stops short is not checked at all, so it is not taken.
-                const ColumnSearch search = improve(share);
-                if (search.complete && better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, nullptr, &share) == BetterPlan::none) {
+                const Outcome search = improve(share);
+                const bool complete = search.infeasible() || search.bound.has_value();
+                if (complete && better_plan_over(problem, *within, s, held, stage_value(stage, best), most_checked_work, &share).infeasible()) {
                     result.bound = stage_value(stage, best);
                 }
             }

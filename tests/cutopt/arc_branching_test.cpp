@@ -17,15 +17,15 @@
 
 namespace {
 
-using cutopt::Decision;
+using cutopt::Outcome;
 using cutopt::Deadline;
 using cutopt::ItemType;
 using cutopt_test::TestJob;
 
 // The decision on `lengths` stock lengths of the job's capacity; a plan found must be valid.
-Decision decide(const TestJob& job, std::uint64_t lengths) {
-    const Decision decision = cutopt::branch_on_arcs(job.items, {{job.capacity, lengths}}, {}, Deadline(60.0));
-    if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(job.items, {job.capacity}, {lengths}, decision.cuts);
+Outcome decide(const TestJob& job, std::uint64_t lengths) {
+    const Outcome decision = cutopt::branch_on_arcs(job.items, {{job.capacity, lengths}}, {}, Deadline(60.0));
+    if (decision.found()) cutopt_test::expect_cuts_within(job.items, {job.capacity}, {lengths}, decision.plan);
     return decision;
 }
 
@@ -37,9 +37,9 @@ TEST(BranchOnArcs, AgreesWithExhaustiveSearch) {
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
         for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
             if (lengths * job.capacity < job.total) continue;
-            const Decision decision = decide(job, lengths);
-            ASSERT_TRUE(decision.complete) << "run " << run;
-            EXPECT_EQ(decision.cuts.empty(), lengths < fewest) << "run " << run;
+            const Outcome decision = decide(job, lengths);
+            ASSERT_FALSE(decision.stopped()) << "run " << run;
+            EXPECT_EQ(!decision.found(), lengths < fewest) << "run " << run;
             (lengths < fewest ? refuted : found) += 1;
         }
     }
@@ -52,8 +52,8 @@ TEST(BranchOnArcs, FindsThePlanOfLengthsCutUpAtRandom) {
     std::mt19937 random(5);
     for (int run = 0; run < 40; ++run) {
         const TestJob job = cutopt_test::cut_up_at_random(random);
-        const Decision decision = decide(job, job.lengths);
-        EXPECT_TRUE(decision.complete && !decision.cuts.empty()) << "run " << run;
+        const Outcome decision = decide(job, job.lengths);
+        EXPECT_TRUE(decision.found()) << "run " << run;
     }
 }
 
@@ -77,10 +77,10 @@ TEST(BranchOnArcs, ProvesJobsAboveTheRelaxationItHasNotSeen) {
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
         if (fewest <= cutopt_test::rounded_relaxation(job.items, job.capacity)) continue;
         ++above;
-        const Decision below = decide(job, fewest - 1);
-        EXPECT_TRUE(below.complete && below.cuts.empty()) << "job " << tried;
-        proven += below.complete && below.cuts.empty() ? 1 : 0;
-        EXPECT_FALSE(decide(job, fewest).cuts.empty()) << "job " << tried;
+        const Outcome below = decide(job, fewest - 1);
+        EXPECT_TRUE(below.infeasible()) << "job " << tried;
+        proven += below.infeasible() ? 1 : 0;
+        EXPECT_TRUE(decide(job, fewest).found()) << "job " << tried;
     }
     std::printf("%d of %d jobs above the relaxation proven (%d made)\n", proven, above, tried);
     EXPECT_EQ(above, 30);
@@ -94,11 +94,11 @@ TEST(BranchOnArcs, DecidesCountsOfSeveralKindsAsExhaustiveSearchDoes) {
         const auto job = cutopt_test::random_counted_job(random, std::uniform_int_distribution<int>(2, 3)(random));
         std::vector<cutopt::StockCount> stock;
         for (std::size_t k = 0; k < job.capacities.size(); ++k) stock.push_back({job.capacities[k], job.counts[k]});
-        const Decision decision = cutopt::branch_on_arcs(job.items, stock, {}, Deadline(60.0));
-        ASSERT_TRUE(decision.complete) << "run " << run;
-        EXPECT_EQ(!decision.cuts.empty(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
-        if (!decision.cuts.empty()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, decision.cuts);
-        (decision.cuts.empty() ? refuted : found) += 1;
+        const Outcome decision = cutopt::branch_on_arcs(job.items, stock, {}, Deadline(60.0));
+        ASSERT_FALSE(decision.stopped()) << "run " << run;
+        EXPECT_EQ(decision.found(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
+        if (decision.found()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, decision.plan);
+        (decision.found() ? found : refuted) += 1;
     }
     EXPECT_GT(found, 0);
     EXPECT_GT(refuted, 0);
@@ -113,9 +113,9 @@ TEST(BranchOnArcs, StopsAtItsDeadlineOrWhenItsWorkIsSpent) {
         bool decided;
     };
     for (const Case& limits : {Case{0.0, unlimited, false}, Case{60.0, 0.0, false}, Case{60.0, unlimited, true}}) {
-        const Decision decision = cutopt::branch_on_arcs(items, {{10, 3}}, {}, Deadline(limits.seconds), limits.work);
-        EXPECT_EQ(decision.complete, limits.decided) << limits.seconds << " s, work " << limits.work;
-        EXPECT_EQ(decision.cuts.empty(), !limits.decided) << limits.seconds << " s, work " << limits.work;
+        const Outcome decision = cutopt::branch_on_arcs(items, {{10, 3}}, {}, Deadline(limits.seconds), limits.work);
+        EXPECT_EQ(!decision.stopped(), limits.decided) << limits.seconds << " s, work " << limits.work;
+        EXPECT_EQ(decision.found(), limits.decided) << limits.seconds << " s, work " << limits.work;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using cutopt::BetterPlan;
+using Status = cutopt::Outcome::Status;
 
 // A rack of one length of 10 and one of 6; pieces of 6 and 4, neither forced. Placed length is
 // maximised, then the remnant length cut minimised.
@@ -28,21 +28,21 @@ TEST(BetterPlan, FindsAPlanOnlyWhereOneIsBetter) {
         std::size_t stage;
         std::vector<cutopt::Held> held;
         std::uint64_t value;
-        BetterPlan expected;
+        Status expected;
     };
     const std::vector<Case> cases{
-        {0, {}, 6, BetterPlan::exists},         // 6 + 4 from the 10
-        {0, {}, 10, BetterPlan::none},          // every piece placed
-        {1, {{0, 10}}, 16, BetterPlan::exists},  // the 6 and the 4 from the 10 alone
-        {1, {{0, 10}}, 10, BetterPlan::none},
-        {1, {{0, 6}}, 7, BetterPlan::exists},    // the 6 from the 6 alone
-        {1, {}, 1, BetterPlan::exists},         // nothing cut at all
-        {1, {}, 0, BetterPlan::none},
+        {0, {}, 6, Status::found},         // 6 + 4 from the 10
+        {0, {}, 10, Status::infeasible},          // every piece placed
+        {1, {{0, 10}}, 16, Status::found},  // the 6 and the 4 from the 10 alone
+        {1, {{0, 10}}, 10, Status::infeasible},
+        {1, {{0, 6}}, 7, Status::found},    // the 6 from the 6 alone
+        {1, {}, 1, Status::found},         // nothing cut at all
+        {1, {}, 0, Status::infeasible},
     };
     const cutopt::StagedProblem problem = rack();
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const Case& test = cases[c];
-        EXPECT_EQ(cutopt::better_plan_over(problem, patterns, test.stage, test.held, test.value, 1'000'000), test.expected) << "case " << c;
+        EXPECT_EQ(cutopt::better_plan_over(problem, patterns, test.stage, test.held, test.value, 1'000'000).status, test.expected) << "case " << c;
     }
 }
 
@@ -54,15 +54,15 @@ TEST(BetterPlan, CutsEveryForcedPieceWithinItsWork) {
         std::uint64_t size, count, price;
         std::vector<cutopt::PatternColumn> patterns;
         std::uint64_t value, work;
-        BetterPlan expected;
+        Status expected;
     };
     const std::vector<cutopt::PatternColumn> two_or_one{{0, {{0, 2}}}, {0, {{0, 1}}}};
     const std::vector<Case> cases{
-        {5, 3, 7, two_or_one, 14, 1'000'000, BetterPlan::none},        // two lengths at 7 are the least
-        {5, 3, 7, two_or_one, 15, 1'000'000, BetterPlan::exists},
-        {5, 3, 7, {{0, {{0, 1}}}}, 21, 1'000'000, BetterPlan::none},   // one piece a length: three lengths
-        {3, 9, 1, two_or_one, 5, 1'000'000, BetterPlan::none},         // two a length at most: five lengths
-        {3, 9, 1, two_or_one, 5, 3, BetterPlan::undecided},
+        {5, 3, 7, two_or_one, 14, 1'000'000, Status::infeasible},        // two lengths at 7 are the least
+        {5, 3, 7, two_or_one, 15, 1'000'000, Status::found},
+        {5, 3, 7, {{0, {{0, 1}}}}, 21, 1'000'000, Status::infeasible},   // one piece a length: three lengths
+        {3, 9, 1, two_or_one, 5, 1'000'000, Status::infeasible},         // two a length at most: five lengths
+        {3, 9, 1, two_or_one, 5, 3, Status::stopped},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const Case& test = cases[c];
@@ -71,7 +71,7 @@ TEST(BetterPlan, CutsEveryForcedPieceWithinItsWork) {
         problem.forced = {true};
         problem.kinds = {{10, std::nullopt}};
         problem.stages = {{{test.price}, {0}, false}};
-        EXPECT_EQ(cutopt::better_plan_over(problem, test.patterns, 0, {}, test.value, test.work), test.expected) << "case " << c;
+        EXPECT_EQ(cutopt::better_plan_over(problem, test.patterns, 0, {}, test.value, test.work).status, test.expected) << "case " << c;
     }
 }
 

@@ -66,21 +66,20 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
         const std::uint64_t optimum = least_price(pieces, capacities, prices);
 
         std::set<std::vector<std::uint64_t>> refuted;
-        const cutopt::CountProof at = cutopt::prove_by_counts(problem, 0, {}, optimum, refuted, cutopt::Deadline(60.0));
-        EXPECT_TRUE(at.proven) << "run " << run;
-        EXPECT_FALSE(at.out_of_time) << "run " << run;
+        const cutopt::Outcome at = cutopt::prove_by_counts(problem, 0, {}, optimum, refuted, cutopt::Deadline(60.0));
+        EXPECT_TRUE(at.infeasible()) << "run " << run;
         // With no time at all, a proof that has vectors to decide says the time ran out.
         std::set<std::vector<std::uint64_t>> none;
-        const cutopt::CountProof rushed = cutopt::prove_by_counts(problem, 0, {}, optimum, none, cutopt::Deadline(0.0));
-        EXPECT_EQ(rushed.out_of_time, !rushed.proven) << "run " << run;
-        out_of_time += rushed.out_of_time ? 1 : 0;
+        const cutopt::Outcome rushed = cutopt::prove_by_counts(problem, 0, {}, optimum, none, cutopt::Deadline(0.0));
+        EXPECT_EQ(rushed.stopped(), !rushed.infeasible()) << "run " << run;
+        out_of_time += rushed.stopped() ? 1 : 0;
         // The vectors refuted below the optimum are known now; the proof above it must still find
         // the plan at the optimum.
-        const cutopt::CountProof above =
+        const cutopt::Outcome above =
             cutopt::prove_by_counts(problem, 0, {}, optimum + 1000, refuted, cutopt::Deadline(60.0));
-        EXPECT_FALSE(above.proven) << "run " << run;
-        if (!above.cheaper.empty()) {
-            EXPECT_LE(cutopt::stage_value(stage, above.cheaper), optimum) << "run " << run;
+        EXPECT_FALSE(above.infeasible()) << "run " << run;
+        if (above.found()) {
+            EXPECT_LE(cutopt::stage_value(stage, above.plan), optimum) << "run " << run;
         }
     }
     EXPECT_GT(out_of_time, 0);

@@ -30,14 +30,14 @@ TEST(FillLengths, AgreesWithExhaustiveSearch) {
             if (lengths * job.capacity < job.total) continue;
             const auto pool = cutopt::patterns_within_waste(job.items, job.capacity, lengths * job.capacity - job.total, 1'000'000);
             ASSERT_TRUE(pool.has_value());
-            const cutopt::Decision completion = cutopt::fill_lengths(job.items, job.capacity, lengths, *pool, cutopt::Deadline(60.0));
-            ASSERT_TRUE(completion.complete) << "run " << run;
+            const cutopt::Outcome completion = cutopt::fill_lengths(job.items, job.capacity, lengths, *pool, cutopt::Deadline(60.0));
+            ASSERT_FALSE(completion.stopped()) << "run " << run;
             if (lengths < fewest) {
-                EXPECT_TRUE(completion.cuts.empty()) << "run " << run;
+                EXPECT_FALSE(completion.found()) << "run " << run;
                 ++refuted;
             } else {
-                ASSERT_FALSE(completion.cuts.empty()) << "run " << run;
-                expect_plan_within(job, completion.cuts, lengths);
+                ASSERT_TRUE(completion.found()) << "run " << run;
+                expect_plan_within(job, completion.plan, lengths);
                 ++found;
             }
         }
@@ -56,15 +56,15 @@ TEST(DiveTightly, AgreesWithExhaustiveSearch) {
         const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
         for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
             if (lengths * job.capacity < job.total) continue;
-            const cutopt::Decision completion = cutopt::dive_tightly(job.items, job.capacity, lengths, {}, cutopt::Deadline(60.0));
+            const cutopt::Outcome completion = cutopt::dive_tightly(job.items, job.capacity, lengths, {}, cutopt::Deadline(60.0));
             if (lengths < fewest) {
-                EXPECT_TRUE(completion.cuts.empty()) << "run " << run;
-                refuted += completion.complete ? 1 : 0;
+                EXPECT_FALSE(completion.found()) << "run " << run;
+                refuted += !completion.stopped() ? 1 : 0;
             } else {
                 ++runs;
-                EXPECT_FALSE(completion.complete && completion.cuts.empty()) << "run " << run;
-                if (!completion.cuts.empty()) {
-                    expect_plan_within(job, completion.cuts, lengths);
+                EXPECT_FALSE(completion.infeasible()) << "run " << run;
+                if (completion.found()) {
+                    expect_plan_within(job, completion.plan, lengths);
                     ++found;
                 }
             }
@@ -83,10 +83,10 @@ TEST(FillLengths, FindsThePlanOfLengthsCutUpAtRandom) {
         const TestJob job = cut_up_at_random(random);
         const auto pool = cutopt::patterns_within_waste(job.items, job.capacity, 0, 1'000'000);
         ASSERT_TRUE(pool.has_value());
-        const cutopt::Decision completion = cutopt::fill_lengths(job.items, job.capacity, job.lengths, *pool, cutopt::Deadline(60.0));
-        ASSERT_TRUE(completion.complete) << "run " << run;
-        ASSERT_FALSE(completion.cuts.empty()) << "run " << run;
-        expect_plan_within(job, completion.cuts, job.lengths);
+        const cutopt::Outcome completion = cutopt::fill_lengths(job.items, job.capacity, job.lengths, *pool, cutopt::Deadline(60.0));
+        ASSERT_FALSE(completion.stopped()) << "run " << run;
+        ASSERT_TRUE(completion.found()) << "run " << run;
+        expect_plan_within(job, completion.plan, job.lengths);
     }
 }
 
@@ -96,10 +96,10 @@ TEST(DiveTightly, FindsThePlanOfLengthsCutUpAtRandom) {
     int found = 0;
     for (int run = 0; run < 60; ++run) {
         TestJob job = cut_up_at_random(random);
-        const cutopt::Decision completion = cutopt::dive_tightly(job.items, job.capacity, job.lengths, {}, cutopt::Deadline(60.0));
-        EXPECT_FALSE(completion.complete && completion.cuts.empty()) << "run " << run;
-        if (!completion.cuts.empty()) {
-            expect_plan_within(job, completion.cuts, job.lengths);
+        const cutopt::Outcome completion = cutopt::dive_tightly(job.items, job.capacity, job.lengths, {}, cutopt::Deadline(60.0));
+        EXPECT_FALSE(completion.infeasible()) << "run " << run;
+        if (completion.found()) {
+            expect_plan_within(job, completion.plan, job.lengths);
             ++found;
         }
     }
@@ -109,18 +109,18 @@ TEST(DiveTightly, FindsThePlanOfLengthsCutUpAtRandom) {
 
 TEST(DiveTightly, StopsAtItsDeadline) {
     const std::vector<ItemType> items{{6, 3}, {4, 3}};
-    const cutopt::Decision completion = cutopt::dive_tightly(items, 10, 3, {}, cutopt::Deadline(0.0));
-    EXPECT_FALSE(completion.complete);
-    EXPECT_TRUE(completion.cuts.empty());
+    const cutopt::Outcome completion = cutopt::dive_tightly(items, 10, 3, {}, cutopt::Deadline(0.0));
+    EXPECT_TRUE(completion.stopped());
+    EXPECT_FALSE(completion.found());
 }
 
 TEST(FillLengths, StopsAtItsDeadline) {
     const std::vector<ItemType> items{{6, 3}, {4, 3}};
     const auto pool = cutopt::patterns_within_waste(items, 10, 0, 1000);
     ASSERT_TRUE(pool.has_value());
-    const cutopt::Decision completion = cutopt::fill_lengths(items, 10, 3, *pool, cutopt::Deadline(0.0));
-    EXPECT_FALSE(completion.complete);
-    EXPECT_TRUE(completion.cuts.empty());
+    const cutopt::Outcome completion = cutopt::fill_lengths(items, 10, 3, *pool, cutopt::Deadline(0.0));
+    EXPECT_TRUE(completion.stopped());
+    EXPECT_FALSE(completion.found());
 }
 
 }  // namespace

@@ -20,16 +20,16 @@ TEST(FillKinds, AgreesWithExhaustiveSearch) {
     for (int run = 0; run < 300; ++run) {
         const auto job = cutopt_test::random_counted_job(random, 2);
         cutopt::CountsLp lp(job.items, job.capacities);
-        const cutopt::Decision search = cutopt::fill_kinds(job.items, job.capacities, job.counts, lp, cutopt::Deadline(60.0), HUGE_VAL);
-        ASSERT_TRUE(search.complete) << "run " << run;
+        const cutopt::Outcome search = cutopt::fill_kinds(job.items, job.capacities, job.counts, lp, cutopt::Deadline(60.0), HUGE_VAL);
+        ASSERT_FALSE(search.stopped()) << "run " << run;
         const bool fits = cutopt_test::fits_exhaustively(job.pieces, job.bins);
-        EXPECT_EQ(!search.cuts.empty(), fits) << "run " << run;
-        if (search.cuts.empty()) {
+        EXPECT_EQ(search.found(), fits) << "run " << run;
+        if (!search.found()) {
             ++refuted;
             continue;
         }
         ++found;
-        cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, search.cuts);
+        cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, search.plan);
     }
     EXPECT_GT(found, 0);
     EXPECT_GT(refuted, 0);
@@ -58,10 +58,10 @@ TEST(FillKinds, KeptRefutationsHoldOnlyWhereTheyWereFound) {
         auto& job = jobs[run];
         job.items = cutopt_test::item_types(job.pieces);
         cutopt::CountsLp lp(job.items, job.capacities);
-        const cutopt::Decision search = cutopt::fill_kinds(job.items, job.capacities, job.counts, lp, cutopt::Deadline(60.0), HUGE_VAL);
-        ASSERT_TRUE(search.complete) << "run " << run;
-        EXPECT_EQ(!search.cuts.empty(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
-        if (!search.cuts.empty()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, search.cuts);
+        const cutopt::Outcome search = cutopt::fill_kinds(job.items, job.capacities, job.counts, lp, cutopt::Deadline(60.0), HUGE_VAL);
+        ASSERT_FALSE(search.stopped()) << "run " << run;
+        EXPECT_EQ(search.found(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
+        if (search.found()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, search.plan);
     }
 }
 

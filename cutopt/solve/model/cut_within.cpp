@@ -23,9 +23,8 @@ bool cuts_exactly(const std::vector<ItemType>& items, const std::vector<std::uin
     return true;
 }
 
-CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
-                        std::optional<int> stall_nodes) {
+Outcome cut_within(const std::vector<ItemType>& items, const std::vector<Cut>& patterns,
+                   const std::vector<std::uint64_t>& counts, const Deadline& deadline, std::optional<int> stall_nodes) {
     PatternProgram program(exact_rows(items, counts));
     std::vector<std::size_t> pattern_of_column;
     for (std::size_t p = 0; p < patterns.size(); ++p) {
@@ -36,25 +35,19 @@ CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<Cu
     }
     program.stall_nodes = stall_nodes;
     const IntegerSolution found = search_patterns(program, deadline);
-    CountsSearch search;
-    if (found.values.empty()) {
-        search.decided = found.infeasible;
-        return search;
-    }
+    if (found.values.empty()) return found.infeasible ? Outcome::none() : Outcome{};
+    std::vector<Cut> cuts;
     for (std::size_t c = 0; c < pattern_of_column.size(); ++c) {
         const double value = std::round(found.values[c]);
         if (value < 1.0) continue;
-        search.cuts.push_back(patterns[pattern_of_column[c]]);
-        search.cuts.back().times = static_cast<std::uint64_t>(value);
+        cuts.push_back(patterns[pattern_of_column[c]]);
+        cuts.back().times = static_cast<std::uint64_t>(value);
     }
-    if (!cuts_exactly(items, counts, search.cuts)) search.cuts.clear();
-    search.decided = !search.cuts.empty();
-    return search;
+    return cuts_exactly(items, counts, cuts) && !cuts.empty() ? Outcome::found_plan(std::move(cuts)) : Outcome{};
 }
 
-CountsSearch cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
-                        const std::vector<std::uint64_t>& counts, const Deadline& deadline,
-                        std::optional<int> stall_nodes) {
+Outcome cut_within(const std::vector<ItemType>& items, const std::vector<PatternPool>& pools,
+                   const std::vector<std::uint64_t>& counts, const Deadline& deadline, std::optional<int> stall_nodes) {
     std::vector<Cut> patterns;
     for (std::size_t k = 0; k < pools.size(); ++k) {
         if (counts[k] == 0) continue;

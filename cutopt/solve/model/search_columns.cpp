@@ -25,7 +25,7 @@ std::optional<std::vector<double>> start_values(const std::vector<PatternColumn>
 
 }  // namespace
 
-ColumnSearch search_columns(const StagedProblem& problem, const std::vector<PatternColumn>& columns,
+Outcome search_columns(const StagedProblem& problem, const std::vector<PatternColumn>& columns,
                                 std::size_t stage, const std::vector<std::pair<std::size_t, std::uint64_t>>& held,
                                 const std::vector<Cut>& start, const Deadline& deadline,
                                 std::optional<int> stall_nodes) {
@@ -38,14 +38,15 @@ ColumnSearch search_columns(const StagedProblem& problem, const std::vector<Patt
     program.stall_nodes = stall_nodes;
     program.bound_step = static_cast<double>(gcd_of_costs(problem.stages[stage]));
     const IntegerSolution found = search_patterns(program, deadline);
-    ColumnSearch search;
-    search.complete = found.optimal;
-    search.bound = found.bound;
-    if (found.values.empty()) return search;
+    if (found.values.empty()) return found.infeasible ? Outcome::none() : Outcome{};
+    std::vector<Cut> cuts;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const double value = std::round(found.values[c]);
-        if (value >= 1.0) search.cuts.push_back({columns[c].kind, columns[c].pieces, static_cast<std::uint64_t>(value)});
+        if (value >= 1.0) cuts.push_back({columns[c].kind, columns[c].pieces, static_cast<std::uint64_t>(value)});
     }
+    Outcome search = Outcome::found_plan(std::move(cuts));
+    // CBC's word that none over these patterns is better: its plan's value is the bound it claims.
+    if (found.optimal) search.bound = stage_value(problem.stages[stage], search.plan);
     return search;
 }
 

@@ -48,8 +48,7 @@ public:
         for (std::size_t k = 0; k < counts.size(); ++k) capacities_.push_back(master.top_load(k));
     }
 
-    enum class Result { found, none, stopped };
-    Result node(std::vector<ArcBound>& bounds);
+    Outcome::Status node(std::vector<ArcBound>& bounds);
     const std::vector<Cut>& plan() const { return plan_; }
 
 private:
@@ -165,12 +164,12 @@ bool ArcSearch::round(const std::vector<double>& values, const std::vector<std::
     return true;
 }
 
-ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
-    if (deadline_.passed() || work_ > most_work_ || bounds.size() > deepest) return Result::stopped;
+Outcome::Status ArcSearch::node(std::vector<ArcBound>& bounds) {
+    if (deadline_.passed() || work_ > most_work_ || bounds.size() > deepest) return Outcome::Status::stopped;
     const Relaxed relaxed = relax(bounds);
-    if (relaxed.kind == Relaxed::Kind::refuted) return Result::none;
-    if (relaxed.kind == Relaxed::Kind::stopped) return Result::stopped;
-    if (relaxed.uncut < 1e-6 && round(relaxed.values)) return Result::found;
+    if (relaxed.kind == Relaxed::Kind::refuted) return Outcome::Status::infeasible;
+    if (relaxed.kind == Relaxed::Kind::stopped) return Outcome::Status::stopped;
+    if (relaxed.uncut < 1e-6 && round(relaxed.values)) return Outcome::Status::found;
     // The fractional arc nearest the start of the paths, the most fractional among equals.
     std::optional<std::pair<Arc, double>> branch;
     const auto part = [](double value) { return value - std::floor(value); };
@@ -184,12 +183,12 @@ ArcSearch::Result ArcSearch::node(std::vector<ArcBound>& bounds) {
     if (!branch) {
         plan_.clear();
         // Without a fractional arc and with every piece cut the flows are a plan; else undecided.
-        return relaxed.uncut < 1e-6 && decompose(flows(relaxed.values)) ? Result::found : Result::stopped;
+        return relaxed.uncut < 1e-6 && decompose(flows(relaxed.values)) ? Outcome::Status::found : Outcome::Status::stopped;
     }
     bounds.push_back({branch->first, std::ceil(branch->second), unbounded});
-    Result result = node(bounds);
+    Outcome::Status result = node(bounds);
     bounds.pop_back();
-    if (result != Result::none) return result;
+    if (result != Outcome::Status::infeasible) return result;
     bounds.push_back({branch->first, -unbounded, std::floor(branch->second)});
     result = node(bounds);
     bounds.pop_back();
@@ -209,12 +208,12 @@ bool decidable(const PatternMaster& master, const std::vector<std::uint64_t>& de
 
 }  // namespace
 
-Decision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+Outcome branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
                            const PatternSource& start, const Deadline& deadline, double work_budget) {
     Worth room = 0, need = 0;
     for (const StockCount& kind : stock) room += Worth{kind.capacity} * Worth{kind.count};
     for (const ItemType& item : items) need += Worth{item.size} * Worth{item.count};
-    if (need > room) return {{}, true};  // not even the items' length fits
+    if (need > room) return Outcome::none();  // not even the items' length fits
     // Nothing to cut, or a piece of no length, is not for this search to decide.
     if (std::ranges::none_of(items, [](const ItemType& item) { return item.count > 0; }) ||
         std::ranges::any_of(items, [](const ItemType& item) { return item.count > 0 && item.size == 0; })) {
@@ -241,13 +240,13 @@ Decision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<St
     ArcSearch search(demand, counts, master, deadline, work_budget);
     std::vector<ArcBound> bounds;
     switch (search.node(bounds)) {
-        case ArcSearch::Result::found: {
+        case Outcome::Status::found: {
             std::vector<Cut> cuts = search.plan();
             for (Cut& cut : cuts) cut.stock = kept[cut.stock];
-            return {merged(std::move(cuts)), true};
+            return Outcome::found_plan(merged(std::move(cuts)));
         }
-        case ArcSearch::Result::none: return {{}, true};
-        case ArcSearch::Result::stopped: break;
+        case Outcome::Status::infeasible: return Outcome::none();
+        case Outcome::Status::stopped: break;
     }
     return {};
 }

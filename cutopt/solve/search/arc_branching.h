@@ -8,7 +8,7 @@
 #include "../problem/items.h"
 #include "../problem/cut.h"
 #include "../problem/deadline.h"
-#include "decision.h"
+#include "../problem/outcome.h"
 
 namespace cutopt {
 
@@ -31,7 +31,7 @@ struct StockCount {
 // The search also stops, undecided, once its pricing has filled `work_budget` cells of the
 // knapsack's tables, so that with time enough it decides the same at any time limit.
 using PatternSource = std::function<std::vector<std::vector<Piece>>()>;
-Decision branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
+Outcome branch_on_arcs(const std::vector<ItemType>& items, const std::vector<StockCount>& stock,
                            const PatternSource& start, const Deadline& deadline,
                            double work_budget = std::numeric_limits<double>::infinity());
 

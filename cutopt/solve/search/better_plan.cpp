@@ -70,15 +70,16 @@ public:
         by_room_.push_back(std::move(by_room));
     }
 
-    BetterPlan run(std::vector<Cut>* plan) {
+    Outcome run(std::uint64_t value) {
         if (found(0)) {
-            if (plan) {
-                plan->clear();
-                for (const std::size_t p : taken_) plan->push_back({patterns_[p].kind, patterns_[p].pieces, 1});
-            }
-            return BetterPlan::exists;
+            std::vector<Cut> plan;
+            for (const std::size_t p : taken_) plan.push_back({patterns_[p].kind, patterns_[p].pieces, 1});
+            return Outcome::found_plan(std::move(plan));
         }
-        return stopped_ ? BetterPlan::undecided : BetterPlan::none;
+        if (stopped_) return {};
+        Outcome none = Outcome::none();
+        none.bound = value;
+        return none;
     }
 
 private:
@@ -269,9 +270,8 @@ private:
 
 }  // namespace
 
-BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
-                            const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work, std::vector<Cut>* plan,
-                            const Deadline* deadline) {
+Outcome better_plan_over(const StagedProblem& problem, const std::vector<PatternColumn>& patterns, std::size_t stage,
+                         const std::vector<Held>& held, std::uint64_t value, std::uint64_t most_work, const Deadline* deadline) {
     std::vector<bool> forced = problem.forced;
     for (const auto& [s, at] : held) {
         if (!places_everything(problem, problem.stages[s], at)) continue;
@@ -280,9 +280,9 @@ BetterPlan better_plan_over(const StagedProblem& problem, const std::vector<Patt
     Search search(problem, patterns, std::move(forced), most_work, deadline);
     for (const auto& [s, at] : held) search.keep(problem.stages[s], at);
     const Stage& target = problem.stages[stage];
-    if (!target.maximise && value == 0) return BetterPlan::none;
+    if (!target.maximise && value == 0) return Outcome::none();
     search.keep(target, target.maximise ? Wide{value} + 1 : Wide{value} - 1);
-    return search.run(plan);
+    return search.run(value);
 }
 
 }  // namespace cutopt

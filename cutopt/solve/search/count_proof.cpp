@@ -137,13 +137,11 @@ std::optional<std::vector<bool>> must_cut(const StagedProblem& problem,
 // relaxation is sought. Else a plan from the relaxation. Then, where there is no plan yet,
 // branching on arcs, from the patterns the relaxation uses, whose relaxation over the patterns
 // within the slack refutes at its root much that the one over all patterns could not: it alone
-// refutes. The plan within it, or nothing; `refuted` when there is none.
-std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
-                        const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp,
-                        const Deadline& deadline, bool& refuted) {
-    Decision found = fill_kinds(items, capacities, counts, lp, deadline, search_work);
-    refuted = found.complete && found.cuts.empty();
-    if (found.complete) return std::move(found.cuts);
+// refutes.
+Outcome decide(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
+               const std::vector<std::uint64_t>& counts, std::uint64_t slack, CountsLp& lp, const Deadline& deadline) {
+    const auto plan_or_stop = [](std::vector<Cut> cuts) { return cuts.empty() ? Outcome{} : Outcome::found_plan(std::move(cuts)); };
+    if (Outcome found = fill_kinds(items, capacities, counts, lp, deadline, search_work); !found.stopped()) return found;
     std::vector<PatternPool> pools;
     std::size_t listed = 0;
     for (std::size_t k = 0; k < counts.size() && listed <= most_listed; ++k) {
@@ -152,30 +150,28 @@ std::vector<Cut> decide(const std::vector<ItemType>& items, const std::vector<st
         if (pool) pools.push_back(std::move(*pool));
     }
     if (listed <= most_listed) {
-        CountsSearch search = cut_within(items, pools, counts, deadline, most_search_nodes);
-        if (!search.decided) return lp.plan_within(counts, deadline);
-        if (!search.cuts.empty()) return std::move(search.cuts);
+        Outcome search = cut_within(items, pools, counts, deadline, most_search_nodes);
+        if (search.stopped()) return plan_or_stop(lp.plan_within(counts, deadline));
+        if (search.found()) return search;
         // CBC's word that there is no plan rests on its floating-point arithmetic: the
         // branching on arcs, whose every refutation is checked in whole numbers, must agree.
     } else if (std::vector<Cut> plan = lp.plan_within(counts, deadline); !plan.empty()) {
-        return plan;
+        return Outcome::found_plan(std::move(plan));
     }
     std::vector<StockCount> stock;
     for (std::size_t k = 0; k < counts.size(); ++k) stock.push_back({capacities[k], counts[k]});
-    Decision arcs = branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline, most_arc_work);
-    refuted = arcs.complete && arcs.cuts.empty();
-    return std::move(arcs.cuts);
+    return branch_on_arcs(items, stock, [&] { return lp.patterns_used(counts, deadline); }, deadline, most_arc_work);
 }
 
 }  // namespace
 
-CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
-                           const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
-                           std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline,
-                           std::size_t most_decided) {
+Outcome prove_by_counts(const StagedProblem& problem, std::size_t stage,
+                        const std::vector<std::pair<std::size_t, std::uint64_t>>& held, std::uint64_t value,
+                        std::set<std::vector<std::uint64_t>>& refuted_before, const Deadline& deadline,
+                        std::size_t most_decided) {
     // Nothing costs less than nothing; a stage of another form is no business of this proof.
     if (!costs_lengths_only(problem.stages[stage])) return {};
-    if (value == 0) return {true, {}};
+    if (value == 0) return Outcome::none();
     const auto must = must_cut(problem, held);
     if (!must) return {};
     std::vector<ItemType> items;
@@ -225,14 +221,14 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
     });
     if (to_decide.size() > most_decided || !CountsLp::priceable(items, capacities)) return {};
     CountsLp lp(items, capacities);
-    CountProof proof;
+    std::vector<Cut> cheaper;
     // A vector left undecided spoils the proof, but the others may still hold a better plan: each
     // gets a bounded amount of work, until one gives a plan.
     bool undecided = to_decide.size() > most_vectors;
     to_decide.resize(std::min(to_decide.size(), most_vectors));
     for (const auto& [counts, slack] : to_decide) {
         if (deadline.passed()) {
-            undecided = proof.out_of_time = true;
+            undecided = true;
             break;
         }
         const CountsLp::Verdict verdict =
@@ -243,22 +239,26 @@ CountProof prove_by_counts(const StagedProblem& problem, std::size_t stage,
         }
         if (verdict == CountsLp::Verdict::stopped) {
             undecided = true;
-            proof.out_of_time = deadline.passed();
             break;
         }
-        bool refuted = false;
-        proof.cheaper = decide(items, capacities, counts, slack, lp, deadline, refuted);
-        undecided = undecided || !refuted;
-        proof.out_of_time = proof.out_of_time || (!refuted && proof.cheaper.empty() && deadline.passed());
-        if (refuted) refuted_before.insert(counts);
-        if (!proof.cheaper.empty()) break;
+        Outcome decided = decide(items, capacities, counts, slack, lp, deadline);
+        undecided = undecided || !decided.infeasible();
+        if (decided.infeasible()) refuted_before.insert(counts);
+        if (decided.found()) {
+            cheaper = std::move(decided.plan);
+            break;
+        }
     }
-    proof.proven = listed && !undecided && proof.cheaper.empty();
-    proof.out_of_time = proof.out_of_time && !proof.proven && proof.cheaper.empty();
-    for (Cut& cut : proof.cheaper) {
+    if (cheaper.empty()) {
+        if (!listed || undecided) return {};
+        Outcome proof = Outcome::none();
+        proof.bound = value;
+        return proof;
+    }
+    for (Cut& cut : cheaper) {
         for (Piece& piece : cut.pieces) piece.type = item_of[piece.type];
     }
-    return proof;
+    return Outcome::found_plan(std::move(cheaper));
 }
 
 }  // namespace cutopt

@@ -65,7 +65,7 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
         const PatternColumn& column = master_.column(c);
         if (lengths_[column.kind] - master_.load(c) <= room - total) patterns.push_back({column.kind, column.pieces, 0});
     }
-    return cut_within(items_, patterns, counts, deadline, stall_nodes).cuts;
+    return cut_within(items_, patterns, counts, deadline, stall_nodes).plan;
 }
 
 // One round of pricing a check: the columns it adds serve the checks that follow, and a

@@ -72,28 +72,28 @@ private:
 
 }  // namespace
 
-Decision dive_tightly(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
+Outcome dive_tightly(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                       const std::vector<std::vector<Piece>>& start, const Deadline& deadline) {
-    if (total_size(items) > lengths * capacity) return {{}, true};
+    if (total_size(items) > lengths * capacity) return Outcome::none();
     RelaxationSource source(items, capacity, deadline);
     for (const auto& pattern : start) source.master().add(0, pattern);
     Left left{demands(items), {lengths}};
     // Refuted for the whole job, the relaxation is a proof that no plan exists.
     switch (relax(source.master(), left.demand, lengths, deadline).verdict) {
-        case Verdict::refuted: return {{}, true};
-        case Verdict::stopped: return {{}, false};
+        case Verdict::refuted: return Outcome::none();
+        case Verdict::stopped: return {};
         case Verdict::open: break;
     }
     FillLongest search(source, deadline, most_remembered_demands / std::max<std::size_t>(items.size(), 1));
     for (std::size_t allowed = 0;; ++allowed) {
         const std::size_t holds = search.holds();
         switch (search.fill(left, allowed)) {
-            case Outcome::found: return {merged(search.plan()), true};
-            case Outcome::stopped: return {{}, false};
-            case Outcome::none: break;
+            case Outcome::Status::found: return Outcome::found_plan(merged(search.plan()));
+            case Outcome::Status::stopped: return {};
+            case Outcome::Status::infeasible: break;
         }
         // Nothing left out for want of steps: more steps would change nothing.
-        if (search.holds() == holds) return {{}, false};
+        if (search.holds() == holds) return {};
     }
 }
 

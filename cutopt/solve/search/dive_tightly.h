@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../problem/items.h"
-#include "decision.h"
+#include "../problem/outcome.h"
 #include "../problem/deadline.h"
 
 namespace cutopt {
@@ -17,7 +17,7 @@ namespace cutopt {
 // one search (search/fill_longest.h) over the relaxation's own patterns.
 // It finds plans where the list of patterns is too long to search; it proves there is none only
 // when the relaxation refutes the whole job. `start` gives patterns the relaxation begins with.
-Decision dive_tightly(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
+Outcome dive_tightly(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                       const std::vector<std::vector<Piece>>& start, const Deadline& deadline);
 
 }  // namespace cutopt

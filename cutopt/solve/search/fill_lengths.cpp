@@ -203,18 +203,18 @@ Relaxed PoolSource::packable() const {
 
 }  // namespace
 
-Decision fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
+Outcome fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                       const PatternPool& pool, const Deadline& deadline) {
-    if (total_size(items) > lengths * capacity) return {{}, true};
+    if (total_size(items) > lengths * capacity) return Outcome::none();
     PoolSource source(items, capacity, pool, deadline);
     FillLongest search(source, deadline, most_remembered);
     Left left{demands(items), {lengths}};
     switch (search.fill(left)) {
-        case Outcome::found: return {merged(search.plan()), true};
-        case Outcome::none: return {{}, true};
-        case Outcome::stopped: break;
+        case Outcome::Status::found: return Outcome::found_plan(merged(search.plan()));
+        case Outcome::Status::infeasible: return Outcome::none();
+        case Outcome::Status::stopped: break;
     }
-    return {{}, false};
+    return {};
 }
 
 }  // namespace cutopt

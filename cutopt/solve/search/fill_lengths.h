@@ -6,7 +6,7 @@
 #include "../problem/items.h"
 #include "../problem/deadline.h"
 #include "../pricing/tight_patterns.h"
-#include "decision.h"
+#include "../problem/outcome.h"
 
 namespace cutopt {
 
@@ -15,7 +15,7 @@ namespace cutopt {
 // longest piece left with each pattern in turn (search/fill_longest.h), and proves branches empty
 // with the linear relaxation over the patterns still usable, so it both finds plans and proves that
 // none exist (a branch and bound over an enumerated pattern set).
-Decision fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
+Outcome fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity, std::uint64_t lengths,
                       const PatternPool& pool, const Deadline& deadline);
 
 }  // namespace cutopt

@@ -39,7 +39,6 @@ struct SearchNode {
     bool every_choice = true;
 };
 
-enum class Outcome { found, none, stopped };
 
 // What a relaxation says of a node, for sources that rank their choices by it: refuted, or a
 // fractional plan, the patterns it uses and their values.
@@ -96,48 +95,48 @@ public:
     FillLongest(Source& source, const Deadline& deadline, std::size_t most_remembered)
         : source_(source), deadline_(deadline), most_remembered_(most_remembered) {}
 
-    Outcome fill(Left& left, std::size_t allowed = SIZE_MAX) { return fill(left, nullptr, allowed); }
+    Outcome::Status fill(Left& left, std::size_t allowed = SIZE_MAX) { return fill(left, nullptr, allowed); }
 
     // The stock lengths of the plan found, as cuts.
     const std::vector<Cut>& plan() const { return chosen_; }
     std::size_t holds() const { return holds_; }
 
 private:
-    Outcome fill(Left& left, const Node* parent, std::size_t allowed) {
+    Outcome::Status fill(Left& left, const Node* parent, std::size_t allowed) {
         const auto none_left = [](const std::vector<std::uint64_t>& v) { return std::ranges::all_of(v, [](std::uint64_t x) { return x == 0; }); };
-        if (none_left(left.demand)) return Outcome::found;
-        if (deadline_.passed()) return Outcome::stopped;
-        if (none_left(left.counts) || failed_.contains({left.demand, left.counts})) return Outcome::none;
+        if (none_left(left.demand)) return Outcome::Status::found;
+        if (deadline_.passed()) return Outcome::Status::stopped;
+        if (none_left(left.counts) || failed_.contains({left.demand, left.counts})) return Outcome::Status::infeasible;
         Node node;
         source_.open(left, parent, node);
-        if (node.verdict == Verdict::stopped) return Outcome::stopped;
+        if (node.verdict == Verdict::stopped) return Outcome::Status::stopped;
         const std::size_t holds_before = holds_;
-        Outcome outcome = node.verdict == Verdict::open ? branch(left, node, allowed) : Outcome::none;
-        if (outcome == Outcome::none && !node.every_choice) outcome = Outcome::stopped;
+        Outcome::Status outcome = node.verdict == Verdict::open ? branch(left, node, allowed) : Outcome::Status::infeasible;
+        if (outcome == Outcome::Status::infeasible && !node.every_choice) outcome = Outcome::Status::stopped;
         // A node left with choices untried for want of steps may yet hold a plan.
-        if (outcome == Outcome::none && holds_ == holds_before && failed_.size() < most_remembered_) {
+        if (outcome == Outcome::Status::infeasible && holds_ == holds_before && failed_.size() < most_remembered_) {
             failed_.emplace(left.demand, left.counts);
         }
         return outcome;
     }
 
-    Outcome branch(Left& left, Node& node, std::size_t allowed) {
+    Outcome::Status branch(Left& left, Node& node, std::size_t allowed) {
         for (std::size_t k = 0; k < node.choices.size() || source_.more(node, left); ++k) {
             if (k > allowed) {
                 ++holds_;
-                return Outcome::none;
+                return Outcome::Status::infeasible;
             }
             const Choice choice = node.choices[k];
             take(left, choice, node, true);
-            const Outcome outcome = source_.refutes(node, left) ? Outcome::none : fill(left, &node, allowed - k);
+            const Outcome::Status outcome = source_.refutes(node, left) ? Outcome::Status::infeasible : fill(left, &node, allowed - k);
             take(left, choice, node, false);
-            if (outcome == Outcome::found) {
+            if (outcome == Outcome::Status::found) {
                 const auto pieces = source_.pieces(node, choice);
                 chosen_.push_back({choice.kind, {pieces.begin(), pieces.end()}, 1});
             }
-            if (outcome != Outcome::none) return outcome;
+            if (outcome != Outcome::Status::infeasible) return outcome;
         }
-        return Outcome::none;
+        return Outcome::Status::infeasible;
     }
 
     // Cuts one length of the choice from what is left, or puts it back.

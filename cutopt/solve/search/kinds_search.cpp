@@ -104,15 +104,15 @@ private:
 
 }  // namespace
 
-Decision fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
+Outcome fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                     const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline, double most_work) {
     ListingSource source(items, capacities, lp, deadline, most_work);
     FillLongest search(source, deadline, most_remembered);
     Left left{demands(items), counts};
     switch (search.fill(left)) {
-        case Outcome::found: return {merged(search.plan()), true};
-        case Outcome::none: return {{}, true};
-        case Outcome::stopped: break;
+        case Outcome::Status::found: return Outcome::found_plan(merged(search.plan()));
+        case Outcome::Status::infeasible: return Outcome::none();
+        case Outcome::Status::stopped: break;
     }
     return {};
 }

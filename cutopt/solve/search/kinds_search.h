@@ -5,7 +5,7 @@
 
 #include "../problem/items.h"
 #include "counts_lp.h"
-#include "decision.h"
+#include "../problem/outcome.h"
 #include "../problem/deadline.h"
 
 namespace cutopt {
@@ -17,7 +17,7 @@ namespace cutopt {
 // piece moved in). The relaxation
 // (`lp`, over the same items and kinds) refutes what it can before a node branches. The search
 // stops, undecided, once the relaxations it solved took `most_work` (CountsLp::check_work()).
-Decision fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
+Outcome fill_kinds(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                     const std::vector<std::uint64_t>& counts, CountsLp& lp, const Deadline& deadline, double most_work);
 
 }  // namespace cutopt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cut.h"
+
+namespace cutopt {
+
+// What every search over plans ends with: a plan it found, proof that there is none to find (no
+// plan as asked among those it searched: infeasible, in operations research's word), or a stop
+// before either, out of work or at the deadline; and, where it proves one, a bound on the best
+// value, in the stage's whole units.
+struct Outcome {
+    enum class Status { found, infeasible, stopped };
+
+    Status status = Status::stopped;
+    std::vector<Cut> plan;  // the plan found; empty otherwise
+    std::optional<std::uint64_t> bound;
+
+    static Outcome found_plan(std::vector<Cut> plan) { return {Status::found, std::move(plan), std::nullopt}; }
+    static Outcome none() { return {Status::infeasible, {}, std::nullopt}; }
+
+    bool found() const { return status == Status::found; }
+    bool infeasible() const { return status == Status::infeasible; }
+    bool stopped() const { return status == Status::stopped; }
+};
+
+}  // namespace cutopt
