@@ -28,4 +28,8 @@ struct Outcome {
     bool stopped() const { return status == Status::stopped; }
 };
 
+// What a relaxation makes of a node of a search, or of a count vector: no plan within it
+// (refuted), no refutation (open: the node may hold a plan), or no verdict in the work it had.
+enum class Verdict { refuted, open, stopped };
+
 }  // namespace cutopt

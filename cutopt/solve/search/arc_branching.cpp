@@ -32,10 +32,12 @@ constexpr std::size_t deepest = 5'000;
 constexpr double most_cells = 1e7;
 constexpr double most_work = 3e7;
 
-struct Relaxed {
-    enum class Kind { refuted, packable, stopped } kind = Kind::stopped;
-    std::vector<double> values;  // of every pattern, when packable
-    double uncut = 0.0;          // pieces left uncut and arc flow lacking
+// The relaxation at a node of the branching: its verdict, and where open the value of every
+// pattern with the pieces left uncut and arc flow lacking.
+struct NodeRelaxation {
+    Verdict verdict = Verdict::stopped;
+    std::vector<double> values;
+    double uncut = 0.0;
 };
 
 class ArcSearch {
@@ -52,7 +54,7 @@ public:
     const std::vector<Cut>& plan() const { return plan_; }
 
 private:
-    Relaxed relax(const std::vector<ArcBound>& bounds);
+    NodeRelaxation relax(const std::vector<ArcBound>& bounds);
     std::map<Arc, double> flows(const std::vector<double>& values) const;
     bool decompose(const std::map<Arc, double>& flows);
     bool round(const std::vector<double>& values);
@@ -71,7 +73,7 @@ private:
 
 // Column generation at the node's bounds to the end, or until the prices refute the node; the
 // exact check when the floating-point sum suggests it, or when nothing prices out.
-Relaxed ArcSearch::relax(const std::vector<ArcBound>& bounds) {
+NodeRelaxation ArcSearch::relax(const std::vector<ArcBound>& bounds) {
     master_.bound_arcs(bounds);
     while (!deadline_.passed() && work_ <= most_work_) {
         if (!master_.solve(deadline_)) return {};
@@ -79,10 +81,10 @@ Relaxed ArcSearch::relax(const std::vector<ArcBound>& bounds) {
         if (master_.uncut() > 1e-9) {
             work_ += master_.pricing_work();
             const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round, deadline_);
-            if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Relaxed::Kind::refuted, {}, 0.0};
+            if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Verdict::refuted, {}, 0.0};
             if (master_.add(priced)) continue;
         }
-        return {Relaxed::Kind::packable, master_.values(), master_.uncut()};
+        return {Verdict::open, master_.values(), master_.uncut()};
     }
     return {};
 }
@@ -166,9 +168,9 @@ bool ArcSearch::round(const std::vector<double>& values, const std::vector<std::
 
 Outcome::Status ArcSearch::node(std::vector<ArcBound>& bounds) {
     if (deadline_.passed() || work_ > most_work_ || bounds.size() > deepest) return Outcome::Status::stopped;
-    const Relaxed relaxed = relax(bounds);
-    if (relaxed.kind == Relaxed::Kind::refuted) return Outcome::Status::infeasible;
-    if (relaxed.kind == Relaxed::Kind::stopped) return Outcome::Status::stopped;
+    const NodeRelaxation relaxed = relax(bounds);
+    if (relaxed.verdict == Verdict::refuted) return Outcome::Status::infeasible;
+    if (relaxed.verdict == Verdict::stopped) return Outcome::Status::stopped;
     if (relaxed.uncut < 1e-6 && round(relaxed.values)) return Outcome::Status::found;
     // The fractional arc nearest the start of the paths, the most fractional among equals.
     std::optional<std::pair<Arc, double>> branch;

@@ -231,13 +231,13 @@ Outcome prove_by_counts(const StagedProblem& problem, std::size_t stage,
             undecided = true;
             break;
         }
-        const CountsLp::Verdict verdict =
+        const Verdict verdict =
             lp.check_work() > settle_above_work ? lp.settle(counts, deadline) : lp.check(counts, deadline);
-        if (verdict == CountsLp::Verdict::refuted) {
+        if (verdict == Verdict::refuted) {
             refuted_before.insert(counts);
             continue;
         }
-        if (verdict == CountsLp::Verdict::stopped) {
+        if (verdict == Verdict::stopped) {
             undecided = true;
             break;
         }

@@ -25,7 +25,7 @@ CountsLp::CountsLp(const std::vector<ItemType>& items, const std::vector<std::ui
 
 std::vector<std::vector<Piece>> CountsLp::patterns_used(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     std::vector<std::vector<Piece>> used;
-    if (check(counts, deadline) != Verdict::possible) return used;
+    if (check(counts, deadline) != Verdict::open) return used;
     for (const auto& [pattern, value] : master_.uses()) used.push_back(master_.column(pattern).pieces);
     return used;
 }
@@ -40,7 +40,7 @@ std::vector<Cut> CountsLp::dive(std::vector<std::uint64_t> counts, const Deadlin
     std::vector<std::uint64_t> demand = demands(items_);
     std::vector<Cut> cuts;
     while (std::ranges::any_of(demand, [](std::uint64_t d) { return d > 0; })) {
-        if (check(counts, demand, deadline) != Verdict::possible) return {};
+        if (check(counts, demand, deadline) != Verdict::open) return {};
         const auto values = master_.values();
         const std::size_t before = cuts.size();
         take_whole_parts(master_.columns(), values, 1e-9, {}, demand, counts, cuts);
@@ -71,7 +71,7 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
 // One round of pricing a check: the columns it adds serve the checks that follow, and a
 // refutation needs only prices, whichever round gives them. Generating columns to the end for
 // every vector costs more than the proofs gain from it.
-CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
                                   const Deadline& deadline) {
     refutation_.reset();
     if (!master_.set(demand, counts)) return Verdict::refuted;
@@ -81,14 +81,14 @@ CountsLp::Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, cons
     // The prices are read before the columns priced go in; those serve the checks that follow.
     if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
     priced_new_ = master_.add(priced);
-    return refutation_ ? Verdict::refuted : Verdict::possible;
+    return refutation_ ? Verdict::refuted : Verdict::open;
 }
 
-CountsLp::Verdict CountsLp::settle(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
+Verdict CountsLp::settle(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
     const std::vector<std::uint64_t> demand = demands(items_);
     for (;;) {
         const Verdict verdict = check(counts, demand, deadline);
-        if (verdict != Verdict::possible || !priced_new_ || master_.uncut() < 1e-9) return verdict;
+        if (verdict != Verdict::open || !priced_new_ || master_.uncut() < 1e-9) return verdict;
     }
 }
 

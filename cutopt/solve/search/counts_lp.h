@@ -6,6 +6,7 @@
 
 #include "../problem/items.h"
 #include "../problem/deadline.h"
+#include "../problem/outcome.h"
 #include "../model/pattern_master.h"
 #include "../bounds/refutation.h"
 
@@ -28,7 +29,6 @@ public:
     // pricing table.
     double check_work() const { return master_.pricing_work(); }
 
-    enum class Verdict { refuted, possible, stopped };
     Verdict check(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
         return check(counts, demands(items_), deadline);
     }

@@ -10,6 +10,7 @@
 
 #include "../problem/cut.h"
 #include "../problem/deadline.h"
+#include "../problem/outcome.h"
 
 namespace cutopt {
 
@@ -25,10 +26,6 @@ struct Choice {
     std::size_t kind = 0;
     std::size_t pattern = 0;
 };
-
-// What the pattern source makes of a node: no plan below it, its choices best first, or no verdict
-// in the time or work it had.
-enum class Verdict { refuted, open, stopped };
 
 // A node as the search reads it; a source's nodes add what it keeps of them for their children.
 struct SearchNode {

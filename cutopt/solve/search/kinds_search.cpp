@@ -42,10 +42,10 @@ public:
         node.verdict = Verdict::stopped;
         work_ += lp_.check_work();
         if (work_ > most_work_) return;
-        const CountsLp::Verdict verdict = lp_.check(left.counts, left.demand, deadline_);
-        if (verdict == CountsLp::Verdict::stopped) return;
+        const Verdict verdict = lp_.check(left.counts, left.demand, deadline_);
+        if (verdict == Verdict::stopped) return;
         node.verdict = Verdict::refuted;
-        if (verdict == CountsLp::Verdict::refuted) {
+        if (verdict == Verdict::refuted) {
             if (lp_.last_refutation()) kept_.keep(*lp_.last_refutation());
             return;
         }
