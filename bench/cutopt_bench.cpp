@@ -106,7 +106,8 @@ void workshop_jobs(double limit) {
         std::vector<cutopt::ItemType> items;
         for (const auto& [size, count] : counts) items.push_back({size, count});
         const auto start = std::chrono::steady_clock::now();
-        proven += cutopt::pack_fewest(items, 6000, limit).proven ? 1 : 0;
+        const cutopt::Outcome packing = cutopt::pack_fewest(items, 6000, limit);
+        proven += packing.proves(cutopt::lengths_of(packing.plan)) ? 1 : 0;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, seconds);
         total += seconds;
@@ -159,23 +160,25 @@ int main(int argc, char** argv) {
     std::map<std::string, SetFigures> sets;
     for (const Job& job : jobs) {
         const auto start = std::chrono::steady_clock::now();
-        const cutopt::Packing packing = cutopt::pack_fewest(item_types(job), job.capacity * 1000, limit);
+        const cutopt::Outcome packing = cutopt::pack_fewest(item_types(job), job.capacity * 1000, limit);
+        const std::uint64_t lengths = cutopt::lengths_of(packing.plan);
+        const bool proven = packing.proves(lengths);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::uint64_t optimum = optima.at(job.name);
         const std::size_t greedy = sawplan_lengths(job);
         SetFigures& f = sets[job.set];
         ++f.jobs;
-        f.proven += packing.proven ? 1 : 0;
-        f.optimal += packing.lengths() == optimum ? 1 : 0;
+        f.proven += proven ? 1 : 0;
+        f.optimal += lengths == optimum ? 1 : 0;
         f.sawplan_above += greedy > optimum ? 1 : 0;
         f.worst = std::max(f.worst, seconds);
         f.total += seconds;
-        f.lengths += packing.lengths();
+        f.lengths += lengths;
         f.optimum += optimum;
         f.sawplan += greedy;
-        if (!packing.proven || packing.lengths() != optimum || seconds > 1.0) {
-            std::printf("  %s: %zu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), packing.lengths(),
-                        static_cast<unsigned long long>(packing.lower_bound), static_cast<unsigned long long>(optimum), seconds);
+        if (!proven || lengths != optimum || seconds > 1.0) {
+            std::printf("  %s: %llu lengths, bound %llu, optimum %llu, %.2f s\n", job.name.c_str(), static_cast<unsigned long long>(lengths),
+                        static_cast<unsigned long long>(packing.bound.value_or(0)), static_cast<unsigned long long>(optimum), seconds);
         }
     }
     std::printf("| set | jobs | proven optimal | worst s | total s | cutopt lengths | optimum | sawplan lengths | sawplan above optimum |\n");

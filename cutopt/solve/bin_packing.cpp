@@ -19,6 +19,14 @@ namespace cutopt {
 
 namespace {
 
+// The best plan so far and the bound, as the methods below improve them.
+struct Packing {
+    std::vector<Cut> cuts;
+    std::uint64_t lower_bound = 0;
+
+    std::uint64_t lengths() const { return lengths_of(cuts); }
+};
+
 constexpr double greedy_share = 0.3;
 
 // The search for a plan at the bound holds every pattern of little enough waste, and a list of
@@ -127,13 +135,13 @@ Packing pack_positive(const std::vector<ItemType>& items, std::uint64_t capacity
 
 }  // namespace
 
-Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s, Progress* progress) {
+Outcome pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, double time_limit_s, Progress* progress) {
     // CBC notices its time limit only between steps of its search: a margin keeps the whole run
     // within the limit.
     return pack_fewest(items, capacity, Deadline(0.9 * (std::isnan(time_limit_s) ? 0.0 : std::clamp(time_limit_s, 0.0, 1e9))), progress);
 }
 
-Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline, Progress* progress) {
+Outcome pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, const Deadline& deadline, Progress* progress) {
     // Working in units of the lengths' common divisor keeps the knapsack table small.
     std::uint64_t unit = capacity;
     for (const ItemType& item : items) {
@@ -172,9 +180,9 @@ Packing pack_fewest(const std::vector<ItemType>& items, std::uint64_t capacity, 
         result.cuts = merged(std::move(result.cuts));
     }
     if (result.lower_bound == 0 && !result.cuts.empty()) result.lower_bound = 1;
-    result.proven = result.lengths() == result.lower_bound;
-    result.limit_reached = !result.proven && deadline.passed();
-    return result;
+    Outcome packed = Outcome::found_plan(std::move(result.cuts));
+    packed.bound = result.lower_bound;
+    return packed;
 }
 
 }  // namespace cutopt

@@ -108,9 +108,11 @@ bool packs_bins(const StagedProblem& problem) {
 // so the stages after it that weigh no drops have the one value every such plan has.
 StagedPlan packed(const StagedProblem& problem, const Deadline& deadline, Progress* progress) {
     const std::uint64_t cost = problem.stages.front().kind_cost.front();
-    Packing packing = pack_fewest(problem.items, problem.kinds.front().capacity, deadline, progress);
-    StagedPlan plan{std::move(packing.cuts), {}};
-    plan.stages.push_back({lengths_of(plan.cuts) * cost, packing.lower_bound * cost, packing.proven, packing.limit_reached});
+    Outcome packing = pack_fewest(problem.items, problem.kinds.front().capacity, deadline, progress);
+    const std::uint64_t bound = packing.bound.value_or(0);
+    StagedPlan plan{std::move(packing.plan), {}};
+    const bool proven = packing.proves(lengths_of(plan.cuts));
+    plan.stages.push_back({lengths_of(plan.cuts) * cost, bound * cost, proven, !proven && deadline.passed()});
     for (std::size_t s = 1; s < problem.stages.size() && !problem.stages[s].offcuts; ++s) {
         const std::uint64_t value = stage_value(problem.stages[s], plan.cuts);
         plan.stages.push_back({value, value, true, false});

@@ -30,9 +30,9 @@ TEST_P(JobsAboveTheRelaxation, AreProvenOptimal) {
     const auto items = item_types(job.sizes);
     EXPECT_EQ(rounded_relaxation(items, job.capacity) + 1, job.optimum);
     // This limit only keeps a runaway search from hanging the tests; speed is the benchmark's.
-    const cutopt::Packing packing = cutopt::pack_fewest(items, job.capacity, 120.0);
-    EXPECT_TRUE(packing.proven);
-    EXPECT_EQ(packing.lengths(), job.optimum);
+    const cutopt::Outcome packing = cutopt::pack_fewest(items, job.capacity, 120.0);
+    EXPECT_EQ(packing.bound, job.optimum);
+    EXPECT_EQ(cutopt::lengths_of(packing.plan), job.optimum);
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnJobs, JobsAboveTheRelaxation, testing::ValuesIn(cutopt_test::own_jobs_above_relaxation));
@@ -50,9 +50,9 @@ TEST(TripletJobs, AreProvenOptimal) {
             const std::uint64_t second = std::uniform_int_distribution<std::uint64_t>(low, std::min<std::uint64_t>(499, capacity - first - 251))(random);
             sizes.insert(sizes.end(), {first, second, capacity - first - second});
         }
-        const cutopt::Packing packing = cutopt::pack_fewest(item_types(sizes), capacity, 120.0);
-        EXPECT_TRUE(packing.proven) << lengths << " lengths";
-        EXPECT_EQ(packing.lengths(), lengths);
+        const cutopt::Outcome packing = cutopt::pack_fewest(item_types(sizes), capacity, 120.0);
+        EXPECT_EQ(packing.bound, lengths) << lengths << " lengths";
+        EXPECT_EQ(cutopt::lengths_of(packing.plan), lengths);
     }
 }
 

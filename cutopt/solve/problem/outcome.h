@@ -26,6 +26,8 @@ struct Outcome {
     bool found() const { return status == Status::found; }
     bool infeasible() const { return status == Status::infeasible; }
     bool stopped() const { return status == Status::stopped; }
+    // Whether the bound proves a plan of this value the best.
+    bool proves(std::uint64_t value) const { return bound == value; }
 };
 
 // What a relaxation makes of a node of a search, or of a count vector: no plan within it
