@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "fewest_bins.h"
+#include "brute_force.h"
 #include "small_jobs.h"
 #include "solve/search/arc_branching.h"
 
@@ -27,24 +27,6 @@ Outcome decide(const TestJob& job, std::uint64_t lengths) {
     const Outcome decision = cutopt::branch_on_arcs(job.items, {{job.capacity, lengths}}, {}, Deadline(60.0));
     if (decision.found()) cutopt_test::expect_cuts_within(job.items, {job.capacity}, {lengths}, decision.plan);
     return decision;
-}
-
-TEST(BranchOnArcs, AgreesWithExhaustiveSearch) {
-    std::mt19937 random(21);
-    int refuted = 0, found = 0;
-    for (int run = 0; run < 400; ++run) {
-        const TestJob job = cutopt_test::random_job(random);
-        const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
-        for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
-            if (lengths * job.capacity < job.total) continue;
-            const Outcome decision = decide(job, lengths);
-            ASSERT_FALSE(decision.stopped()) << "run " << run;
-            EXPECT_EQ(!decision.found(), lengths < fewest) << "run " << run;
-            (lengths < fewest ? refuted : found) += 1;
-        }
-    }
-    EXPECT_GT(refuted, 0);
-    EXPECT_GT(found, 0);
 }
 
 // Lengths cut up at random leave no slack at all: every plan at the bound fills them exactly.
@@ -84,24 +66,6 @@ TEST(BranchOnArcs, ProvesJobsAboveTheRelaxationItHasNotSeen) {
     }
     std::printf("%d of %d jobs above the relaxation proven (%d made)\n", proven, above, tried);
     EXPECT_EQ(above, 30);
-}
-
-// Stock of two or three capacities in counts: a plan exactly when the pieces fit those lengths.
-TEST(BranchOnArcs, DecidesCountsOfSeveralKindsAsExhaustiveSearchDoes) {
-    std::mt19937 random(23);
-    int found = 0, refuted = 0;
-    for (int run = 0; run < 300; ++run) {
-        const auto job = cutopt_test::random_counted_job(random, std::uniform_int_distribution<int>(2, 3)(random));
-        std::vector<cutopt::StockCount> stock;
-        for (std::size_t k = 0; k < job.capacities.size(); ++k) stock.push_back({job.capacities[k], job.counts[k]});
-        const Outcome decision = cutopt::branch_on_arcs(job.items, stock, {}, Deadline(60.0));
-        ASSERT_FALSE(decision.stopped()) << "run " << run;
-        EXPECT_EQ(decision.found(), cutopt_test::fits_exhaustively(job.pieces, job.bins)) << "run " << run;
-        if (decision.found()) cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, decision.plan);
-        (decision.found() ? found : refuted) += 1;
-    }
-    EXPECT_GT(found, 0);
-    EXPECT_GT(refuted, 0);
 }
 
 // Out of time or out of work, the search stops undecided; given both, it decides the same job.

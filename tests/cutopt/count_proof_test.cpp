@@ -8,37 +8,12 @@
 #include <set>
 #include <vector>
 
+#include "brute_force.h"
 #include "solve/search/count_proof.h"
 
 namespace {
 
 using cutopt::StagedProblem;
-
-// The least price of lengths bought that cut every piece: each piece to a length of some kind,
-// as many lengths of each kind as there are pieces, every assignment tried.
-std::uint64_t least_price(const std::vector<std::uint64_t>& pieces, const std::vector<std::uint64_t>& capacities,
-                          const std::vector<std::uint64_t>& prices) {
-    std::vector<std::size_t> bin_kind;
-    for (std::size_t k = 0; k < capacities.size(); ++k) bin_kind.insert(bin_kind.end(), pieces.size(), k);
-    std::vector<std::size_t> to(pieces.size(), 0);
-    std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
-    for (;;) {
-        std::vector<std::uint64_t> load(bin_kind.size(), 0);
-        bool ok = true;
-        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
-            load[to[p]] += pieces[p];
-            ok = load[to[p]] <= capacities[bin_kind[to[p]]];
-        }
-        if (ok) {
-            std::uint64_t price = 0;
-            for (std::size_t b = 0; b < load.size(); ++b) price += load[b] > 0 ? prices[bin_kind[b]] : 0;
-            best = std::min(best, price);
-        }
-        std::size_t p = 0;
-        while (p < pieces.size() && ++to[p] == bin_kind.size()) to[p++] = 0;
-        if (p == pieces.size()) return best;
-    }
-}
 
 TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
     std::mt19937 random(23);
@@ -63,7 +38,7 @@ TEST(ProveByCounts, ProvesTheLeastPriceAndNoLess) {
         }
         cutopt::Stage stage{prices, std::vector<std::uint64_t>(pieces.size(), 0), false};
         problem.stages.push_back(stage);
-        const std::uint64_t optimum = least_price(pieces, capacities, prices);
+        const std::uint64_t optimum = cutopt_test::least_price(pieces, capacities, prices);
 
         std::set<std::vector<std::uint64_t>> refuted;
         const cutopt::Outcome at = cutopt::prove_by_counts(problem, 0, {}, optimum, refuted, cutopt::Deadline(60.0));

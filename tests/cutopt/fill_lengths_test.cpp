@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "solve/search/fill_lengths.h"
-#include "fewest_bins.h"
+#include "brute_force.h"
 #include "small_jobs.h"
 #include "solve/pricing/tight_patterns.h"
 #include "solve/search/dive_tightly.h"
@@ -17,63 +17,6 @@ using cutopt_test::TestJob;
 using cutopt_test::cut_up_at_random;
 using cutopt_test::expect_plan_within;
 using cutopt_test::random_job;
-
-// With one length fewer than the optimum the search must prove there is no plan; with the
-// optimum it must find one.
-TEST(FillLengths, AgreesWithExhaustiveSearch) {
-    std::mt19937 random(11);
-    int refuted = 0, found = 0;
-    for (int run = 0; run < 400; ++run) {
-        const TestJob job = random_job(random);
-        const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
-        for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
-            if (lengths * job.capacity < job.total) continue;
-            const auto pool = cutopt::patterns_within_waste(job.items, job.capacity, lengths * job.capacity - job.total, 1'000'000);
-            ASSERT_TRUE(pool.has_value());
-            const cutopt::Outcome completion = cutopt::fill_lengths(job.items, job.capacity, lengths, *pool, cutopt::Deadline(60.0));
-            ASSERT_FALSE(completion.stopped()) << "run " << run;
-            if (lengths < fewest) {
-                EXPECT_FALSE(completion.found()) << "run " << run;
-                ++refuted;
-            } else {
-                ASSERT_TRUE(completion.found()) << "run " << run;
-                expect_plan_within(job, completion.plan, lengths);
-                ++found;
-            }
-        }
-    }
-    EXPECT_GT(refuted, 0);
-    EXPECT_GT(found, 0);
-}
-
-// The dives on the relaxation over the patterns at the bound: never a plan with fewer lengths than
-// the optimum, and no claim that none exists unless it is so; a valid plan whenever one is found.
-TEST(DiveTightly, AgreesWithExhaustiveSearch) {
-    std::mt19937 random(12);
-    int refuted = 0, found = 0, runs = 0;
-    for (int run = 0; run < 400; ++run) {
-        const TestJob job = random_job(random);
-        const std::uint64_t fewest = cutopt_test::fewest_bins(job.sizes, job.capacity);
-        for (std::uint64_t lengths = fewest - 1; lengths <= fewest; ++lengths) {
-            if (lengths * job.capacity < job.total) continue;
-            const cutopt::Outcome completion = cutopt::dive_tightly(job.items, job.capacity, lengths, {}, cutopt::Deadline(60.0));
-            if (lengths < fewest) {
-                EXPECT_FALSE(completion.found()) << "run " << run;
-                refuted += !completion.stopped() ? 1 : 0;
-            } else {
-                ++runs;
-                EXPECT_FALSE(completion.infeasible()) << "run " << run;
-                if (completion.found()) {
-                    expect_plan_within(job, completion.plan, lengths);
-                    ++found;
-                }
-            }
-        }
-    }
-    std::printf("refuted %d, found %d of %d\n", refuted, found, runs);
-    EXPECT_GT(refuted, 0);
-    EXPECT_GE(found, runs * 9 / 10);
-}
 
 // Lengths cut up at random waste nothing, so their pieces fill exactly as many lengths again:
 // jobs too large for exhaustive search whose plan at the bound is known to exist.

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "fewest_bins.h"
+#include "brute_force.h"
 #include "small_jobs.h"
 #include "solve/bin_packing.h"
 #include "solve/model/master_lp.h"

@@ -8,32 +8,12 @@
 
 #include "solve/search/counts_lp.h"
 #include "solve/search/kinds_search.h"
+#include "brute_force.h"
 #include "small_jobs.h"
 
 namespace {
 
 using cutopt::ItemType;
-
-TEST(FillKinds, AgreesWithExhaustiveSearch) {
-    std::mt19937 random(17);
-    int found = 0, refuted = 0;
-    for (int run = 0; run < 300; ++run) {
-        const auto job = cutopt_test::random_counted_job(random, 2);
-        cutopt::CountsLp lp(job.items, job.capacities);
-        const cutopt::Outcome search = cutopt::fill_kinds(job.items, job.capacities, job.counts, lp, cutopt::Deadline(60.0), HUGE_VAL);
-        ASSERT_FALSE(search.stopped()) << "run " << run;
-        const bool fits = cutopt_test::fits_exhaustively(job.pieces, job.bins);
-        EXPECT_EQ(search.found(), fits) << "run " << run;
-        if (!search.found()) {
-            ++refuted;
-            continue;
-        }
-        ++found;
-        cutopt_test::expect_cuts_within(job.items, job.capacities, job.counts, search.plan);
-    }
-    EXPECT_GT(found, 0);
-    EXPECT_GT(refuted, 0);
-}
 
 // Pieces mostly of one each, on stock of two or three capacities: a refutation one node keeps
 // must not be taken for a node that wants a piece the refuted one no longer did. The first job

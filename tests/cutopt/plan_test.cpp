@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fewest_bins.h"
+#include "brute_force.h"
 #include "job/job_reader.h"
 #include "job/material_job.h"
 #include "plan_check.h"
@@ -28,13 +28,6 @@ using cutopt::Job;
 using cutopt::Plan;
 using cutopt::Source;
 using cutopt::StockKind;
-
-std::vector<std::uint64_t> all_pieces(const Job& job) {
-    std::vector<std::uint64_t> pieces;
-    for (const auto& group : job.pieces) pieces.insert(pieces.end(), group.count, group.length);
-    std::sort(pieces.begin(), pieces.end(), std::greater<>());
-    return pieces;
-}
 
 // Pieces of one length merged, longest first, as the reader gives them.
 void group_pieces(Job& job, const std::vector<std::uint64_t>& lengths) {
@@ -150,71 +143,11 @@ TEST(CutoptPlan, StandardLengthPlansAreValidAndOptimal) {
     }
 }
 
-struct Best {
-    std::uint64_t price = 0, placed = 0, remnant_cut = 0, kept = 0, offcuts = 0;
-    auto key() const { return std::tuple(price, UINT64_MAX - placed, remnant_cut, UINT64_MAX - kept, offcuts); }
-};
-
-// One stock length of the exhaustive search: a single remnant, or one of as many lengths of a
-// kind to buy as there are pieces.
-struct Bin {
-    std::size_t kind;
-};
-
-// Every assignment of the pieces to a stock length or none, judged in the order of the
-// objectives: least price of stock bought (fewest lengths with one kind to buy), most placed,
-// least remnant length cut, then most offcut length kept in the fewest offcuts. What a kind to
-// buy holds must be placed.
-Best exhaustive(const Job& job) {
-    const auto pieces = all_pieces(job);
-    std::vector<Bin> bins;
-    for (std::size_t k = 0; k < job.stock.size(); ++k) {
-        const std::uint64_t copies = job.stock[k].available.value_or(pieces.size());
-        for (std::uint64_t c = 0; c < copies; ++c) bins.push_back({k});
-    }
-    const bool by_count = cutopt::buys_by_count(job);
-    // Pieces with their kerf fit a length up to one kerf past its trimmed end: the last needs no
-    // cut behind it.
-    const auto capacity = [&](const StockKind& kind) { return cutopt::capacity_of(kind, job.trim); };
-    const auto room = [&](const StockKind& kind) { return cutopt::room_of(kind, job); };
-    std::vector<std::size_t> to(pieces.size(), 0);  // bins.size() means "not placed"
-    Best best;
-    bool any = false;
-    for (;;) {
-        std::vector<std::uint64_t> fill(bins.size(), 0);
-        bool ok = true;
-        Best here;
-        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
-            const std::uint64_t size = pieces[p] + job.kerf;
-            if (to[p] == bins.size()) {
-                ok = std::none_of(job.stock.begin(), job.stock.end(),
-                                  [&](const StockKind& k) { return !k.available && size <= room(k); });
-                continue;
-            }
-            fill[to[p]] += size;
-            ok = fill[to[p]] <= room(job.stock[bins[to[p]].kind]);
-            here.placed += pieces[p];
-        }
-        if (ok) {
-            for (std::size_t b = 0; b < bins.size(); ++b) {
-                if (fill[b] == 0) continue;
-                const StockKind& kind = job.stock[bins[b].kind];
-                if (kind.available) here.remnant_cut += kind.length;
-                else here.price += by_count ? 1 : kind.price;
-                const std::uint64_t drop = cutopt::drop_left(capacity(kind), fill[b]);
-                if (job.keep && drop > 0 && drop >= *job.keep) {
-                    here.kept += drop;
-                    ++here.offcuts;
-                }
-            }
-            if (!any || here.key() < best.key()) best = here;
-            any = true;
-        }
-        std::size_t p = 0;
-        while (p < pieces.size() && ++to[p] > bins.size()) to[p++] = 0;
-        if (p == pieces.size()) break;
-    }
-    return best;
+// Every objective's optimum by exhaustive search: the jobs here are small enough for it.
+cutopt_test::Objectives exhaustive(const Job& job) {
+    const auto best = cutopt_test::ExactOptimum::of(job, 12);
+    EXPECT_TRUE(best.has_value());
+    return best.value_or(cutopt_test::Objectives{});
 }
 
 template <typename Random>
@@ -269,7 +202,7 @@ TEST(CutoptPlan, PlansWithStockOfSeveralKindsAreValidAndOptimal) {
         const Job job = small_job(random, run);
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
-        const Best best = exhaustive(job);
+        const cutopt_test::Objectives best = exhaustive(job);
         std::size_t o = 0;
         const bool to_buy = std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return !k.available; });
         if (to_buy) {
@@ -303,7 +236,7 @@ TEST(CutoptPlan, TrimmedEndsAndKeptOffcutsKeepEveryBoundHonest) {
             return count;
         };
         EXPECT_EQ(unplaced(plan), unplaced(without_keep)) << "run " << run;
-        const Best best = exhaustive(job);
+        const cutopt_test::Objectives best = exhaustive(job);
         std::vector<std::uint64_t> wanted;
         if (std::any_of(job.stock.begin(), job.stock.end(), [](const StockKind& k) { return !k.available; })) {
             wanted.push_back(best.price);
@@ -558,7 +491,7 @@ TEST(CutoptPlan, LongStockAtThreeDecimalsKeepsItsBoundsHonest) {
         group_pieces(job, lengths);
         const Plan plan = cutopt::make_plan(job, 10.0);
         expect_valid(job, plan);
-        const Best best = exhaustive(job);
+        const cutopt_test::Objectives best = exhaustive(job);
         std::vector<std::uint64_t> optimum;
         if (run % 4 == 1) optimum.push_back(best.price);
         optimum.push_back(best.placed);

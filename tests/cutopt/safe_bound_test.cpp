@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "fewest_bins.h"
+#include "brute_force.h"
 #include "solve/model/master_lp.h"
 #include "solve/bounds/prices.h"
 #include "solve/bounds/refutation.h"

@@ -129,23 +129,6 @@ inline void expect_plan_within(const TestJob& job, const std::vector<cutopt::Cut
     for (std::size_t i = 0; i < job.items.size(); ++i) EXPECT_EQ(cut[i], job.items[i].count);
 }
 
-// Whether the pieces fit bins of the given capacities, every piece in one: each assignment tried.
-inline bool fits_exhaustively(const std::vector<std::uint64_t>& pieces, const std::vector<std::uint64_t>& bins) {
-    std::vector<std::size_t> to(pieces.size(), 0);
-    for (;;) {
-        std::vector<std::uint64_t> load(bins.size(), 0);
-        bool ok = !bins.empty() || pieces.empty();
-        for (std::size_t p = 0; p < pieces.size() && ok; ++p) {
-            load[to[p]] += pieces[p];
-            ok = load[to[p]] <= bins[to[p]];
-        }
-        if (ok) return true;
-        std::size_t p = 0;
-        while (p < pieces.size() && ++to[p] == bins.size()) to[p++] = 0;
-        if (p == pieces.size() || bins.empty()) return false;
-    }
-}
-
 // Every piece exactly once, no stock length over-filled, no kind used past its count.
 inline void expect_cuts_within(const std::vector<ItemType>& items, const std::vector<std::uint64_t>& capacities,
                                const std::vector<std::uint64_t>& counts, const std::vector<cutopt::Cut>& cuts) {

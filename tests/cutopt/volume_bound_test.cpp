@@ -9,31 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "brute_force.h"
 #include "solve/bounds/volume_bound.h"
 
 namespace {
-
-// The least cost of whole stock lengths whose capacities cover `needed`, every count tried; none
-// when the stock cannot.
-std::optional<std::uint64_t> least_cover(const cutopt::StagedProblem& problem, const cutopt::Stage& stage, std::uint64_t needed) {
-    std::optional<std::uint64_t> best;
-    std::vector<std::uint64_t> counts(problem.kinds.size(), 0);
-    const std::function<void(std::size_t)> each = [&](std::size_t k) {
-        if (k == problem.kinds.size()) {
-            std::uint64_t room = 0, cost = 0;
-            for (std::size_t j = 0; j < k; ++j) {
-                room += counts[j] * problem.kinds[j].capacity;
-                cost += counts[j] * stage.kind_cost[j];
-            }
-            if (room >= needed && (!best || cost < *best)) best = cost;
-            return;
-        }
-        const std::uint64_t most = problem.kinds[k].available.value_or(needed / problem.kinds[k].capacity + 1);
-        for (counts[k] = 0; counts[k] <= most; ++counts[k]) each(k + 1);
-    };
-    each(0);
-    return best;
-}
 
 TEST(VolumeBound, IsTheLeastWholeCover) {
     std::mt19937 random(71);
@@ -54,7 +33,7 @@ TEST(VolumeBound, IsTheLeastWholeCover) {
             needed += problem.items.back().size * problem.items.back().count;
         }
         stage.maximise = false;
-        const auto cover = least_cover(problem, stage, needed);
+        const auto cover = cutopt_test::least_cover(problem, stage, needed);
         EXPECT_EQ(cutopt::volume_bound(problem, stage), cover.value_or(0)) << "run " << run;
     }
 }
@@ -87,7 +66,7 @@ TEST(VolumeBound, TakesTheWholeRackAndCoversTheRestInWholeLengths) {
         problem.forced = {true};
         stage.item_cost = {0};
         stage.maximise = bought_stage.maximise = false;
-        const auto cover = least_cover(bought_only, bought_stage, needed - rack);
+        const auto cover = cutopt_test::least_cover(bought_only, bought_stage, needed - rack);
         EXPECT_EQ(cutopt::volume_bound(problem, stage), cover.value_or(0)) << "run " << run;
     }
 }
