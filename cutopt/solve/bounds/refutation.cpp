@@ -2,17 +2,23 @@
 
 #include <algorithm>
 
+#include "whole_bound.h"
+
 namespace cutopt {
 
 Worth promised(const Prices& prices, const std::vector<std::uint64_t>& demand) {
-    Worth sum = 0;
-    for (std::size_t i = 0; i < demand.size(); ++i) sum += Worth{prices[i]} * Worth{demand[i]};
-    return sum;
+    WholeBound promise;
+    for (std::size_t i = 0; i < demand.size(); ++i) promise.row(prices[i], demand[i]);
+    return promise.total().value_or(0);
 }
 
+// The one inequality where a pattern costs nothing: a length's most negative reduced cost is
+// minus its richest pattern's worth.
 bool refutes(Worth promised, std::span<const KindWorth> kinds) {
-    for (const KindWorth& kind : kinds) promised -= Worth{kind.count} * Worth{kind.richest};
-    return promised > 0;
+    WholeBound bound;
+    bound.add(Checked{promised, false});
+    for (const KindWorth& kind : kinds) bound.kind(kind.count, -Worth{kind.richest});
+    return bound.total().value_or(0) > 0;
 }
 
 bool refutes(const Prices& prices, std::int64_t richest_usable, const std::vector<std::uint64_t>& demand,

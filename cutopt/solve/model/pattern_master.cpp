@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "../bounds/prices.h"
+#include "../bounds/whole_bound.h"
 
 namespace cutopt {
 
@@ -220,7 +221,8 @@ bool PatternMaster::refuted() const {
     const std::size_t types = items_.size();
     const auto duals = model_.duals();
     const Prices prices = this->prices();
-    Worth promise = promised(prices, demand_);
+    WholeBound promise;
+    promise.add(Checked{promised(prices, demand_), false});
     std::vector<std::vector<std::int64_t>> arc_worth;
     if (keep_arcs_) {
         arc_worth.resize(types + counts_.size());
@@ -232,7 +234,7 @@ bool PatternMaster::refuted() const {
             const Arc& arc = row_arcs_[r];
             if (arc_worth[arc.type].empty()) arc_worth[arc.type].assign(widest_ + 1, 0);
             arc_worth[arc.type][arc.load] += arc_price(dual);
-            promise += Worth{arc_price(dual)} * static_cast<Worth>(std::llround(bound));
+            promise.row(arc_price(dual), std::llround(bound));
         }
     }
     LoadKnapsack<std::int64_t> exact;
@@ -243,7 +245,8 @@ bool PatternMaster::refuted() const {
     for (std::size_t k = 0; k < counts_.size(); ++k) {
         if (counts_[k] > 0) holds.push_back({counts_[k], richest[k]});
     }
-    return refutes(promise, holds);
+    const auto total = promise.total();
+    return total && refutes(*total, holds);
 }
 
 std::optional<Refutation> PatternMaster::refutation() const {

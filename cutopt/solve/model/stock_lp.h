@@ -78,7 +78,7 @@ private:
     double load_term(const Prices& prices, std::size_t kind, std::uint64_t load) const;
     std::optional<std::pair<double, std::uint64_t>> richest_by_load(const Prices& prices, std::size_t kind) const;
     Prices prices(std::size_t stage) const;
-    // The duals made whole multiples of 2^-20, as the bound in whole numbers reads them: a
+    // The duals made whole multiples of 2^-24, as the bound in whole numbers reads them: a
     // pattern of kind k has the reduced cost constants[k] less the values of its items.
     struct WholePrices {
         std::vector<Worth> values;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../bounds/prices.h"
+#include "../bounds/whole_bound.h"
 #include "../pricing/pattern_enumeration.h"
 #include "stock_lp.h"
 
@@ -8,26 +10,10 @@ namespace cutopt {
 
 namespace {
 
-// Duals become whole multiples of 2^-20; larger ones than this are cut, which any Lagrangian
-// bound allows.
-constexpr double scale = 1048576.0;
+// Duals become whole multiples of 1 / price_unit, the scale of every proof; larger ones than this
+// are cut, which any Lagrangian bound allows.
+constexpr double scale = static_cast<double>(price_unit);
 constexpr double largest_dual = 1e9;
-
-// Sums and products that report when they leave 128 bits, so that no bound wraps around.
-struct Checked {
-    Worth value = 0;
-    bool overflowed = false;
-
-    static Checked product(Worth a, Worth b) {
-        Checked out;
-        out.overflowed = __builtin_mul_overflow(a, b, &out.value);
-        return out;
-    }
-    void add(const Checked& term) {
-        overflowed = overflowed || term.overflowed || __builtin_add_overflow(value, term.value, &value);
-    }
-    void add(Worth term) { add(Checked{term, false}); }
-};
 
 // A dual in whole units, 0 where its sign would lean on a bound its row does not have.
 Worth whole_dual(double dual, bool has_lower, bool has_upper) {
@@ -87,19 +73,19 @@ std::optional<StockLp::WholePrices> StockLp::whole_prices(const Prices& prices, 
     const Stage& current = problem_.stages[stage];
     const Worth sign = current.maximise ? -1 : 1, unit_scale = static_cast<Worth>(scale);
     const std::size_t n = problem_.items.size(), first_held = model_.rows().first_side_row();
-    Checked total;
+    WholeBound total;
     std::vector<Worth> held(held_.size());
     for (std::size_t h = 0; h < held_.size(); ++h) {
         const bool at_least = problem_.stages[held_[h].first].maximise;
         held[h] = whole_dual(prices.duals[first_held + h], at_least, !at_least);
-        total.add(Checked::product(held[h], held_[h].second));
+        total.row(held[h], held_[h].second);
     }
     WholePrices whole;
     whole.values.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const ItemType& item = problem_.items[i];
         const Worth dual = whole_dual(prices.duals[i], true, true);
-        total.add(Checked::product(dual, dual > 0 && !problem_.forced[i] ? 0 : item.count));
+        total.row(dual, dual > 0 && !problem_.forced[i] ? 0 : item.count);
         Checked value{dual, false};
         value.add(Checked::product(-sign * unit_scale, current.item_cost[i]));
         for (std::size_t h = 0; h < held_.size(); ++h) value.add(Checked::product(held[h], problem_.stages[held_[h].first].item_cost[i]));
@@ -116,17 +102,18 @@ std::optional<StockLp::WholePrices> StockLp::whole_prices(const Prices& prices, 
         if (kind.available) {
             const Worth dual = whole_dual(prices.duals[model_.rows().kind_row(k)], false, true);
             constant.add(-dual);
-            total.add(Checked::product(dual, *kind.available));
+            total.row(dual, *kind.available);
         }
         if (constant.overflowed) return std::nullopt;
         whole.constants.push_back(constant.value);
         constant.add(-std::max(Worth{0}, (*richest)[k]));
         if (constant.overflowed) return std::nullopt;
         whole.most_negative.push_back(std::min(Worth{0}, constant.value));
-        if (constant.value < 0) total.add(Checked::product(constant.value, kind.available.value_or(most_lengths_)));
+        total.kind(kind.available.value_or(most_lengths_), constant.value);
     }
-    if (total.overflowed) return std::nullopt;
-    whole.total = total.value;
+    const auto sum = total.total();
+    if (!sum) return std::nullopt;
+    whole.total = *sum;
     return whole;
 }
 
