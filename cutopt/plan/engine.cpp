@@ -93,19 +93,24 @@ std::vector<std::pair<Objective, Stage>> stages_of(const Job& job, const Items& 
     return stages;
 }
 
-// The items are moved into the problem the solver works on, and back whatever happens: the plan
-// is read against them, a search that ran out of memory is tried again on them, and a copy of a
-// million item types is memory the plan needs.
-StagedPlan solve(const Job& job, Items& items, const std::vector<std::pair<Objective, Stage>>& stages, const Deadline& deadline,
+// The items and the stages are moved into the problem the solver works on, and back whatever
+// happens: the plan is read against them, a search that ran out of memory is tried again on them,
+// and a copy of a million item types, or of a stage's cost for each, is memory the plan needs.
+StagedPlan solve(const Job& job, Items& items, std::vector<std::pair<Objective, Stage>>& stages, const Deadline& deadline,
                  Progress* progress) {
     StagedProblem problem{std::move(items.items), items.forced, {}, {}};
     struct GiveBack {
-        std::vector<ItemType>& to;
-        std::vector<ItemType>& from;
-        ~GiveBack() { to = std::move(from); }
-    } give_back{items.items, problem.items};
+        Items& items;
+        std::vector<std::pair<Objective, Stage>>& stages;
+        StagedProblem& problem;
+        ~GiveBack() {
+            items.items = std::move(problem.items);
+            for (std::size_t s = 0; s < problem.stages.size(); ++s) stages[s].second = std::move(problem.stages[s]);
+        }
+    } give_back{items, stages, problem};
     for (const StockKind& kind : job.stock) problem.kinds.push_back({room_of(kind, job), kind.available});
-    for (const auto& stage : stages) problem.stages.push_back(stage.second);
+    problem.stages.reserve(stages.size());
+    for (auto& stage : stages) problem.stages.push_back(std::move(stage.second));
     return solve_staged(problem, deadline, progress);
 }
 
@@ -174,7 +179,7 @@ Plan plan_one_material(const Job& job, const Deadline& last_step, Progress* prog
     // The offcuts are gathered last, in what the solver leaves of the work.
     const Deadline deadline = job.keep ? last_step.part(0.75 / 0.9) : last_step;
     Items items = items_of(job);
-    const auto stages = stages_of(job, items);
+    auto stages = stages_of(job, items);
     if (progress) {
         std::vector<Progress::Objective> names;
         for (const auto& stage : stages) names.push_back({stage.first.name, stage.first.is_length});

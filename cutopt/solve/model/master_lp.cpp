@@ -8,6 +8,7 @@
 
 #include "../pricing/pattern_enumeration.h"
 #include "../bounds/farley.h"
+#include "column_generation.h"
 
 namespace cutopt {
 
@@ -71,13 +72,18 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
     for (std::size_t row = 0; row < demand.size(); ++row) {
         model_.set_item(row, static_cast<double>(demand[row]), PatternRows::unbounded);
     }
-    double bound = 0.0;
+    double bound = 0.0, value = -1.0;
     std::vector<double> center;  // the duals of the best bound so far
-    for (;;) {
-        if (deadline.passed()) return {};
-        if (!model_.solve(LinearProgram::Method::primal, deadline)) return {};
-        const double value = model_.objective();
-        if (std::ceil(value - 1e-6) <= goal) return {value, bound};
+    // A round stops at the goal, and where the pattern it finds lowers nothing; it is settled with
+    // the value and the bound it reached.
+    Solution reached;
+    const auto round = [&](bool optimal) {
+        if (!optimal) return Round::stopped;
+        value = model_.objective();
+        if (std::ceil(value - 1e-6) <= goal) {
+            reached = {value, bound};
+            return Round::settled;
+        }
         const std::vector<double> duals(model_.duals().begin(), model_.duals().begin() + std::ssize(demand));
         // Pricing looks between the master's duals and those of the best bound so far, which
         // jump less from round to round; where the pattern found there does not lower the master,
@@ -86,10 +92,11 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
             std::vector<double> at = duals;
             for (std::size_t i = 0; i < at.size() && weight > 0.0; ++i) at[i] = weight * center[i] + (1.0 - weight) * duals[i];
             auto richest = richest_at(at, demand, deadline);
-            if (!richest) return {};
+            if (!richest) return Round::stopped;
             if (weight == 0.0 && richest->first <= 1.0 + 1e-9) {
                 duals_ = at;
-                return {value, value};
+                reached = {value, value};
+                return Round::settled;
             }
             // Any duals scaled down by their richest pattern are feasible for the dual of the whole
             // relaxation (Farley's bound); once that bound rounds up to the value, the tail of
@@ -101,17 +108,20 @@ MasterLp::Solution MasterLp::solve(const std::vector<std::uint64_t>& demand, con
                 duals_ = at;
                 center = at;
             }
-            if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return {value, bound};
+            reached = {value, bound};
+            if (std::ceil(bound - 1e-6) >= std::ceil(value - 1e-6)) return Round::settled;
             double lowers = 0.0;
             for (const Piece& piece : richest->second) lowers += duals[piece.type] * static_cast<double>(piece.copies);
             if (lowers > 1.0 + 1e-9) {
                 // A pattern the master holds already lowers nothing, though CLP's tolerances let
                 // it look so: the master is as low as it goes.
-                if (!add_pattern(richest->second)) return {value, bound};
-                break;
+                return add_pattern(richest->second) ? Round::added : Round::settled;
             }
         }
-    }
+    };
+    const Verdict verdict =
+        generate_columns([&](const Deadline& until) { return model_.solve(LinearProgram::Method::primal, until); }, round, deadline);
+    return verdict == Verdict::open ? reached : Solution{};
 }
 
 std::optional<std::pair<double, std::vector<Piece>>> MasterLp::richest_at(const std::vector<double>& worths,

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "../pricing/pattern_enumeration.h"
+#include "column_generation.h"
 
 namespace cutopt {
 
@@ -154,16 +155,14 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         model_.set_cost(c, sign * pattern_cost(current, model_.pattern(c).kind, model_.pattern(c).pieces));
     }
     Bound bound;
-    // A relaxation of a hundred thousand item types takes seconds and hundreds of megabytes to
-    // solve: not for nothing.
-    while (priceable() && !deadline.passed()) {
-        if (!model_.solve(LinearProgram::Method::primal, deadline)) break;
+    // Each round's duals give a Lagrangian bound, the best kept: where a kind could not be priced,
+    // those duals bound nothing, and the last bound stands.
+    const auto round = [&](bool optimal) {
+        if (!optimal) return Round::stopped;
         Prices found = prices(stage);
         const std::size_t before = model_.patterns();
-        // Where a kind could not be priced, these duals bound nothing: the last bound stands.
         const auto priced = price(found, deadline);
-        if (!priced) break;
-        const bool added = *priced;
+        if (!priced) return Round::stopped;
         if (!best || found.lagrangian > best->lagrangian) {
             bound = {true, sign * found.lagrangian, std::nullopt};
             best = std::move(found);
@@ -171,7 +170,12 @@ StockLp::Bound StockLp::solve(std::size_t stage, const Deadline& deadline) {
         for (std::size_t c = before; c < model_.patterns(); ++c) {
             model_.set_cost(c, sign * pattern_cost(current, model_.pattern(c).kind, model_.pattern(c).pieces));
         }
-        if (!added) break;
+        return *priced ? Round::added : Round::settled;
+    };
+    // A relaxation of a hundred thousand item types takes seconds and hundreds of megabytes to
+    // solve: not for nothing.
+    if (priceable()) {
+        generate_columns([&](const Deadline& until) { return model_.solve(LinearProgram::Method::primal, until); }, round, deadline);
     }
     if (bound.valid) whole_ = whole_prices(*best, stage, deadline);
     if (whole_) bound.whole = whole_bound(whole_->total, current.maximise);

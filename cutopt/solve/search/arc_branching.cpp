@@ -12,6 +12,7 @@
 
 #include "../pricing/arcs.h"
 #include "../pricing/load_knapsack.h"
+#include "../model/column_generation.h"
 #include "../model/pattern_master.h"
 #include "../model/rounding.h"
 #include "../start/greedy.h"
@@ -75,16 +76,21 @@ private:
 // exact check when the floating-point sum suggests it, or when nothing prices out.
 NodeRelaxation ArcSearch::relax(const std::vector<ArcBound>& bounds) {
     master_.bound_arcs(bounds);
-    while (!deadline_.passed() && work_ <= most_work_) {
-        if (!master_.solve(deadline_)) return {};
+    // The node's own budget of pricing work: past it, the master is not solved again.
+    const auto solve = [&](const Deadline& until) { return work_ <= most_work_ && master_.solve(until); };
+    const auto price = [&](bool optimal) {
+        if (!optimal) return Round::stopped;
         // Every piece cut and every bound met: no pattern can do better, and nothing refutes it.
-        if (master_.uncut() > 1e-9) {
-            work_ += master_.pricing_work();
-            const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round, deadline_);
-            if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return {Verdict::refuted, {}, 0.0};
-            if (master_.add(priced)) continue;
-        }
-        return {Verdict::open, master_.values(), master_.uncut()};
+        if (master_.uncut() <= 1e-9) return Round::settled;
+        work_ += master_.pricing_work();
+        const PatternMaster::Priced priced = master_.price(SIZE_MAX, columns_per_round, deadline_);
+        if ((priced.better.empty() || priced.shortfall > 1e-9) && master_.refuted()) return Round::refuted;
+        return master_.add(priced) ? Round::added : Round::settled;
+    };
+    switch (generate_columns(solve, price, deadline_)) {
+        case Verdict::refuted: return {Verdict::refuted, {}, 0.0};
+        case Verdict::open: return {Verdict::open, master_.values(), master_.uncut()};
+        case Verdict::stopped: break;
     }
     return {};
 }

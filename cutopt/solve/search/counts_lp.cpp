@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../model/column_generation.h"
 #include "../model/cut_within.h"
 #include "../start/greedy.h"
 #include "../model/rounding.h"
@@ -68,28 +69,33 @@ std::vector<Cut> CountsLp::search_columns(const std::vector<std::uint64_t>& coun
     return cut_within(items_, patterns, counts, deadline, stall_nodes).plan;
 }
 
-// One round of pricing a check: the columns it adds serve the checks that follow, and a
-// refutation needs only prices, whichever round gives them. Generating columns to the end for
-// every vector costs more than the proofs gain from it.
-Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
-                                  const Deadline& deadline) {
+// Column generation at the counts, for `most_rounds` rounds: a check prices once, as the columns
+// it adds serve the checks that follow, and a refutation needs only prices, whichever round gives
+// them (generating columns to the end for every vector costs more than the proofs gain from it);
+// settling runs to the end.
+Verdict CountsLp::relax(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                        const Deadline& deadline, std::size_t most_rounds) {
     refutation_.reset();
     if (!master_.set(demand, counts)) return Verdict::refuted;
-    if (deadline.passed()) return Verdict::stopped;
-    master_.solve(deadline);
-    const PatternMaster::Priced priced = master_.price(1, counts.size(), deadline);
-    // The prices are read before the columns priced go in; those serve the checks that follow.
-    if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
-    priced_new_ = master_.add(priced);
-    return refutation_ ? Verdict::refuted : Verdict::open;
+    const auto round = [&](bool) {
+        const double uncut = master_.uncut();
+        const PatternMaster::Priced priced = master_.price(1, counts.size(), deadline);
+        // The prices are read before the columns priced go in; those serve the checks that follow.
+        if (priced.shortfall > proof_margin) refutation_ = master_.refutation();
+        const bool priced_new = master_.add(priced);
+        if (refutation_) return Round::refuted;
+        return priced_new && uncut >= 1e-9 ? Round::added : Round::settled;
+    };
+    return generate_columns([&](const Deadline& until) { return master_.solve(until); }, round, deadline, {most_rounds});
+}
+
+Verdict CountsLp::check(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand,
+                        const Deadline& deadline) {
+    return relax(counts, demand, deadline, 1);
 }
 
 Verdict CountsLp::settle(const std::vector<std::uint64_t>& counts, const Deadline& deadline) {
-    const std::vector<std::uint64_t> demand = demands(items_);
-    for (;;) {
-        const Verdict verdict = check(counts, demand, deadline);
-        if (verdict != Verdict::open || !priced_new_ || master_.uncut() < 1e-9) return verdict;
-    }
+    return relax(counts, demands(items_), deadline, SIZE_MAX);
 }
 
 }  // namespace cutopt

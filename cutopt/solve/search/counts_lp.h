@@ -52,6 +52,8 @@ public:
     std::vector<Cut> plan_within(const std::vector<std::uint64_t>& counts, const Deadline& deadline);
 
 private:
+    Verdict relax(const std::vector<std::uint64_t>& counts, const std::vector<std::uint64_t>& demand, const Deadline& deadline,
+                  std::size_t most_rounds);
     std::vector<Cut> search_columns(const std::vector<std::uint64_t>& counts, const Deadline& deadline) const;
     std::vector<Cut> dive(std::vector<std::uint64_t> counts, const Deadline& deadline);
 
@@ -59,7 +61,6 @@ private:
     std::vector<std::uint64_t> lengths_;  // of each kind
     PatternMaster master_;
     std::optional<Refutation> refutation_;
-    bool priced_new_ = false;  // the last check added columns
 };
 
 }  // namespace cutopt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "../model/column_generation.h"
 #include "../model/pattern_master.h"
 #include "fill_longest.h"
 
@@ -22,16 +23,18 @@ constexpr std::size_t columns_per_round = 10;
 Relaxed relax(PatternMaster& master, const std::vector<std::uint64_t>& demand, std::uint64_t lengths,
               const Deadline& deadline) {
     if (!master.set(demand, {lengths})) return {Verdict::refuted, {}};
-    while (!deadline.passed()) {
-        const bool optimal = master.solve(deadline);
-        // Every piece cut: no pattern can do better, and nothing refutes it.
-        if (optimal && master.uncut() <= 1e-9) return {Verdict::open, master.uses()};
-        if (master.refuted()) return {Verdict::refuted, {}};
-        if (!optimal || !master.add(master.price(columns_per_round, columns_per_round, deadline))) {
-            return {Verdict::open, master.uses()};
-        }
-    }
-    return {};
+    const Verdict verdict = generate_columns([&](const Deadline& until) { return master.solve(until); },
+                                             [&](bool optimal) {
+                                                 // Every piece cut: no pattern can do better, and nothing refutes it.
+                                                 if (optimal && master.uncut() <= 1e-9) return Round::settled;
+                                                 if (master.refuted()) return Round::refuted;
+                                                 if (!optimal) return Round::settled;
+                                                 const auto priced = master.price(columns_per_round, columns_per_round, deadline);
+                                                 return master.add(priced) ? Round::added : Round::settled;
+                                             },
+                                             deadline);
+    if (verdict == Verdict::open) return {Verdict::open, master.uses()};
+    return {verdict, {}};
 }
 
 // The relaxation's own patterns, for the one search (fill_longest.h): a node offers those it uses

@@ -7,6 +7,7 @@
 
 #include "../bounds/martello_toth.h"
 #include "../bounds/refutation.h"
+#include "../model/column_generation.h"
 #include "../model/pattern_master.h"
 #include "fill_longest.h"
 
@@ -169,12 +170,11 @@ std::vector<Choice> PoolSource::branches(const std::vector<std::size_t>& usable,
 Relaxed PoolSource::relax(const std::vector<std::size_t>& usable, const std::vector<std::uint64_t>& demand,
                           std::uint64_t lengths) {
     if (!master_.set(demand, {lengths})) return {Verdict::refuted, {}};
-    while (!deadline_.passed()) {
-        const bool optimal = master_.solve(deadline_);
+    const auto price = [&](bool optimal) {
         Prices prices = master_.prices();
         if (cutopt::refutes(prices, richest(prices, pool_, usable), demand, lengths)) {
             refutations_.keep(std::move(prices));
-            return {Verdict::refuted, {}};
+            return Round::refuted;
         }
         // A pattern lowers the master when its worth exceeds minus the dual of the length count.
         const double length_dual = master_.duals()[items_.size()];
@@ -183,7 +183,7 @@ Relaxed PoolSource::relax(const std::vector<std::size_t>& usable, const std::vec
             const double gain = static_cast<double>(worth(pool_.pieces(p), prices)) / static_cast<double>(price_unit) + length_dual;
             if (in_master_[p] == 0 && gain > 1e-9) better.emplace_back(-gain, p);
         }
-        if (better.empty() || !optimal) return packable();
+        if (better.empty() || !optimal) return Round::settled;
         const std::size_t taken = std::min(better.size(), columns_per_round);
         std::partial_sort(better.begin(), better.begin() + static_cast<std::ptrdiff_t>(taken), better.end());
         for (std::size_t k = 0; k < taken; ++k) {
@@ -191,8 +191,11 @@ Relaxed PoolSource::relax(const std::vector<std::size_t>& usable, const std::vec
             in_master_[p] = 1;
             if (master_.add(0, pool_.pieces(p))) pool_of_.push_back(p);
         }
-    }
-    return {};
+        return Round::added;
+    };
+    const Verdict verdict = generate_columns([&](const Deadline& until) { return master_.solve(until); }, price, deadline_);
+    if (verdict == Verdict::open) return packable();
+    return {verdict, {}};
 }
 
 Relaxed PoolSource::packable() const {
