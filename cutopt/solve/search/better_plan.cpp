@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace cutopt {
 
@@ -16,12 +17,19 @@ __extension__ using Wide = unsigned __int128;
 constexpr std::size_t most_remembered = 200'000;
 
 // What a pattern tried counts as work on a deadline: a state remembered, the limits and their
-// knapsacks weighed, some tenths of a microsecond.
-constexpr std::uint64_t work_per_step = 128;
+// knapsacks weighed: some hundredths of a microsecond, most patterns tried not fitting at all.
+constexpr std::uint64_t work_per_step = 16;
 
 // Nodes of the knapsack over the lengths still to be had, at most, at each node of the search:
 // past them its fractional bound stands.
 constexpr std::uint64_t most_knapsack_nodes = 256;
+
+// Kinds priced by one limit that the knapsack searches in whole lengths, at most: past them, a
+// rack's offcuts one by one, its fractional bound at every node costs enough.
+constexpr std::size_t most_kinds_searched = 8;
+
+// What a node of that knapsack counts as work: a few divisions in 128 bits.
+constexpr std::uint64_t work_per_knapsack_node = 8;
 
 // A stage's value kept within a limit: at most it when minimised, at least it when maximised.
 struct Limit {
@@ -110,7 +118,9 @@ private:
 
     // Takes the pattern and searches on from there; what is taken stays when it leads to a plan.
     bool step(std::size_t p, std::size_t next) {
-        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096 * work_per_step))) stopped_ = true;
+        if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096 * work_per_step + std::exchange(knapsack_nodes_, 0) * work_per_knapsack_node))) {
+            stopped_ = true;
+        }
         if (stopped_ || !fits(patterns_[p])) return false;
         take(patterns_[p], true);
         taken_.push_back(p);
@@ -172,9 +182,9 @@ private:
     // pieces every better plan must still cut. Nothing where the lengths are endless.
     std::optional<Wide> most_by_lengths(std::size_t l) const {
         const Limit& limit = limits_[l];
-        std::optional<Wide> most = most_over_lengths(richest_[l]);
+        std::optional<Wide> most = most_over_lengths(2 * l, richest_[l]);
         if (!by_room_[l].empty()) {
-            if (const auto rooms = most_over_lengths(by_room_[l])) {
+            if (const auto rooms = most_over_lengths(2 * l + 1, by_room_[l])) {
                 const OffcutWeight& offcuts = *limit.stage->offcuts;
                 Wide owed = 0;
                 for (std::size_t i = 0; i < cut_.size(); ++i) {
@@ -187,69 +197,93 @@ private:
         return most ? std::optional(limit.value + *most) : std::nullopt;
     }
 
-    // The most the lengths still to be had can add, at `worth` a length of each kind. Each kind
-    // is counted against the first minimised limit that prices its lengths, which allows only so
-    // many (the others are relaxed for it), or else against what is left of it where it is
-    // counted; the sum over the limits of their knapsacks. Nothing where a kind worth anything
-    // is to be had without end.
-    std::optional<Wide> most_over_lengths(const std::vector<Wide>& worth) const {
-        Wide most = 0;
-        std::vector<std::vector<Length>> by_limit(limits_.size());
+    // How the lengths still to be had are weighed at `worth` a length of each kind: each kind is
+    // counted against the first minimised limit that prices its lengths, which allows only so many
+    // (the others are relaxed for it), or else against what is left of it where it is counted.
+    // Worked out once a worth: the kinds of each limit best worth for their cost first.
+    struct Layout {
+        bool endless = false;              // a kind worth anything is to be had without end
+        std::vector<std::size_t> counted;  // priced by no limit
+        std::vector<std::pair<std::size_t, std::vector<std::size_t>>> by_limit;
+    };
+
+    Layout layout_of(const std::vector<Wide>& worth) const {
+        Layout layout;
+        std::vector<std::vector<std::size_t>> by_limit(limits_.size());
         for (std::size_t k = 0; k < problem_.kinds.size(); ++k) {
             if (worth[k] == 0) continue;
-            const auto& available = problem_.kinds[k].available;
-            const Wide left = available ? Wide{*available - used_[k]} : ~Wide{0};
             const auto pricing = std::ranges::find_if(limits_, [&](const Limit& l) { return !l.stage->maximise && l.stage->kind_cost[k] > 0; });
             if (pricing != limits_.end()) {
-                by_limit[static_cast<std::size_t>(pricing - limits_.begin())].push_back({worth[k], pricing->stage->kind_cost[k], left});
-            } else if (!available) {
-                return std::nullopt;
+                by_limit[static_cast<std::size_t>(pricing - limits_.begin())].push_back(k);
+            } else if (!problem_.kinds[k].available) {
+                layout.endless = true;
             } else {
-                most += worth[k] * left;
+                layout.counted.push_back(k);
             }
         }
         for (std::size_t l = 0; l < limits_.size(); ++l) {
+            if (by_limit[l].empty()) continue;
+            const auto cost = [&](std::size_t k) { return Wide{limits_[l].stage->kind_cost[k]}; };
+            // Worth a for cost a above worth b for cost b, without division.
+            std::ranges::stable_sort(by_limit[l], [&](std::size_t a, std::size_t b) { return worth[a] * cost(b) > worth[b] * cost(a); });
+            layout.by_limit.emplace_back(l, std::move(by_limit[l]));
+        }
+        return layout;
+    }
+
+    // The most the lengths still to be had can add, at `worth` a length of each kind: the sum over
+    // the limits of their knapsacks, and all that is left of the kinds no limit prices. Nothing
+    // where a kind worth anything is to be had without end.
+    std::optional<Wide> most_over_lengths(std::size_t which, const std::vector<Wide>& worth) const {
+        if (layouts_.size() <= which) layouts_.resize(which + 1);
+        if (!layouts_[which]) layouts_[which] = layout_of(worth);
+        const Layout& layout = *layouts_[which];
+        if (layout.endless) return std::nullopt;
+        Wide most = 0;
+        for (const std::size_t k : layout.counted) most += worth[k] * (*problem_.kinds[k].available - used_[k]);
+        for (const auto& [l, kinds] : layout.by_limit) {
             const Limit& limit = limits_[l];
-            if (!by_limit[l].empty()) most += most_within(by_limit[l], limit.value <= limit.bound ? limit.bound - limit.value : 0);
+            most += most_within(kinds, worth, *limit.stage, limit.value <= limit.bound ? limit.bound - limit.value : 0);
         }
         return most;
     }
 
-    // A kind's lengths as a knapsack sees them: what one adds, what it costs, how many are left.
-    struct Length {
-        Wide worth, cost, left;
-    };
+    Wide left_of(std::size_t k) const {
+        const auto& available = problem_.kinds[k].available;
+        return available ? Wide{*available - used_[k]} : ~Wide{0};
+    }
 
-    // The most whole lengths within the budget add, by a small branch and bound over how many
-    // of each, the best worth for its cost first; where it runs past its nodes, the fractional
-    // knapsack, which bounds it.
-    static Wide most_within(std::vector<Length> lengths, Wide budget) {
-        // Worth a for cost a above worth b for cost b, without division.
-        std::ranges::sort(lengths, [](const Length& a, const Length& b) { return a.worth * b.cost > b.worth * a.cost; });
+    // The most whole lengths of these kinds (best worth for their cost first) add within the
+    // budget of the stage that prices them, by a small branch and bound over how many of each;
+    // where it runs past its nodes, or there are more kinds than it can search at every node (a
+    // rack), the fractional knapsack, which bounds it.
+    Wide most_within(const std::vector<std::size_t>& kinds, const std::vector<Wide>& worth, const Stage& pricing, Wide budget) const {
+        const auto cost = [&](std::size_t at) { return Wide{pricing.kind_cost[kinds[at]]}; };
         const auto fractional = [&](std::size_t from, Wide room) {
             Wide most = 0;
-            for (std::size_t k = from; k < lengths.size(); ++k) {
-                const Wide whole = std::min(lengths[k].left, room / lengths[k].cost);
-                most += whole * lengths[k].worth;
-                room -= whole * lengths[k].cost;
-                if (whole < lengths[k].left) return most + (room * lengths[k].worth + lengths[k].cost - 1) / lengths[k].cost;
+            for (std::size_t at = from; at < kinds.size(); ++at) {
+                const Wide left = left_of(kinds[at]), whole = std::min(left, room / cost(at));
+                most += whole * worth[kinds[at]];
+                room -= whole * cost(at);
+                if (whole < left) return most + (room * worth[kinds[at]] + cost(at) - 1) / cost(at);
             }
             return most;
         };
+        if (kinds.size() > most_kinds_searched) return fractional(0, budget);
         Wide best = 0;
         std::uint64_t nodes = 0;
-        const auto search = [&](auto& self, std::size_t k, Wide room, Wide so_far) -> void {
+        const auto search = [&](auto& self, std::size_t at, Wide room, Wide so_far) -> void {
             best = std::max(best, so_far);
-            if (k == lengths.size() || ++nodes > most_knapsack_nodes || so_far + fractional(k, room) <= best) return;
-            const Wide most = std::min(lengths[k].left, room / lengths[k].cost);
+            if (at == kinds.size() || ++nodes > most_knapsack_nodes || so_far + fractional(at, room) <= best) return;
+            const Wide most = std::min(left_of(kinds[at]), room / cost(at));
             for (Wide x = most + 1; x-- > 0 && nodes <= most_knapsack_nodes;) {
-                self(self, k + 1, room - x * lengths[k].cost, so_far + x * lengths[k].worth);
+                self(self, at + 1, room - x * cost(at), so_far + x * worth[kinds[at]]);
             }
         };
         search(search, 0, budget, 0);
+        knapsack_nodes_ += nodes;
         return nodes <= most_knapsack_nodes ? best : fractional(0, budget);
     }
-
 
     const StagedProblem& problem_;
     const std::vector<PatternColumn>& patterns_;
@@ -262,6 +296,8 @@ private:
     std::vector<Limit> limits_;
     std::vector<std::vector<Wide>> richest_;  // by limit and kind, the most a pattern adds to it
     std::vector<std::vector<Wide>> by_room_;  // by limit and kind, the most a length's room adds
+    mutable std::uint64_t knapsack_nodes_ = 0;  // since the deadline last heard of them
+    mutable std::vector<std::optional<Layout>> layouts_;  // by limit, of its richest patterns, then of its rooms
     std::vector<std::size_t> taken_;  // the patterns of the plan tried, in order
     std::set<State> failed_;
     std::uint64_t work_ = 0;  // patterns tried
