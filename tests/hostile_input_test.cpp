@@ -292,6 +292,11 @@ const std::vector<CutoptCase>& cutopt_cases() {
          0, "Kept offcut length: ", ""},
         {"hundred_thousand_distinct_lengths_to_buy", {limit, "--buy=5000@4900", "job.dat"},
          [](const fs::path& d) { write_distinct_lengths_to_buy(d / "job.dat"); }, 0, "Stock price: ", ""},
+        // The search for better drops took one stock length a level of its recursion: hundreds of
+        // millions of levels overflowed the stack.
+        {"keep_with_four_billion_pieces_and_a_length_to_buy", {limit, "--buy=5@4", "--keep=1", "job.csv"},
+         [](const fs::path& d) { write_file(d / "job.csv", "kind,name,count,length\npiece,a,4294967294,1\nstock,,unlimited,6\n", 0, "", ""); },
+         0, "Kept offcut length: ", ""},
         {"keep_with_a_price_in_thousandths", {limit, "--buy=1500@1400.001", "--keep=1", "job.dat"}, write("1000\n70,310\n"), 0,
          "Kept offcut length: 1800.000, upper bound 1800.000: proven optimal\n", ""},
         {"time_limit_zero", {"--time-limit=0", "job.dat"}, write("10\n1,5\n"), 2, "", usage},

@@ -56,7 +56,8 @@ private:
             best_ = std::min(best_, cost);
             return;
         }
-        if (k == kinds_.size() || ++nodes_ > most_cover_nodes) return;
+        // Every node counts, one past the last kind too: a kind of endless lengths offers billions of counts.
+        if (++nodes_ > most_cover_nodes || k == kinds_.size()) return;
         const Wide rest = fractional_cover(kinds_, k, needed);
         if (rest == unlimited || cost + rest >= best_) return;
         const Cover& kind = kinds_[k];

@@ -13,6 +13,10 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
+// Stock lengths the search takes one after another, at most: one level of its recursion each, and
+// the stack has room for so many.
+constexpr std::size_t most_depth = 2'000;
+
 // States known to lead to no better plan are remembered up to this many.
 constexpr std::size_t most_remembered = 200'000;
 
@@ -121,6 +125,8 @@ private:
         if (++work_ > most_work_ || (deadline_ && work_ % 4096 == 0 && deadline_->passed(4096 * work_per_step + std::exchange(knapsack_nodes_, 0) * work_per_knapsack_node))) {
             stopped_ = true;
         }
+        // A plan of more stock lengths than the search can go deep (one a level) is past it.
+        if (taken_.size() >= most_depth) stopped_ = true;
         if (stopped_ || !fits(patterns_[p])) return false;
         take(patterns_[p], true);
         taken_.push_back(p);
@@ -274,7 +280,8 @@ private:
         std::uint64_t nodes = 0;
         const auto search = [&](auto& self, std::size_t at, Wide room, Wide so_far) -> void {
             best = std::max(best, so_far);
-            if (at == kinds.size() || ++nodes > most_knapsack_nodes || so_far + fractional(at, room) <= best) return;
+            // Every node counts, the last kind's too: a kind of endless lengths can offer billions.
+            if (++nodes > most_knapsack_nodes || at == kinds.size() || so_far + fractional(at, room) <= best) return;
             const Wide most = std::min(left_of(kinds[at]), room / cost(at));
             for (Wide x = most + 1; x-- > 0 && nodes <= most_knapsack_nodes;) {
                 self(self, at + 1, room - x * cost(at), so_far + x * worth[kinds[at]]);
