@@ -1,13 +1,14 @@
-// cutopt on every classical job in the benchmark folder given (Falkenauer 1996; Waescher and
-// Gau 1996; Schoenfield's Hard28 where present; optima from the BPPLIB bounds of Delorme, Iori
-// and Martello): per set, how many jobs
-// were proven optimal, the worst and the total time, and the stock lengths sawplan's rule uses.
+// cutopt on every published job in the benchmark folder given (Falkenauer 1996; Waescher and
+// Gau 1996; Schoenfield's Hard28, and Delorme, Iori and Martello's AI and ANI jobs, where present;
+// optima from the BPPLIB bounds of Delorme, Iori and Martello): per set, how many jobs were proven
+// optimal, the worst and the total time, and the stock lengths sawplan's rule uses.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string>
@@ -122,9 +123,11 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2 || !fs::is_directory(argv[1]) || !fs::exists(fs::path(argv[1]) / "optima.tsv")) {
         std::fprintf(stderr,
-                     "usage: cutopt_bench BENCHMARK_FOLDER [SECONDS]\n"
-                     "BENCHMARK_FOLDER holds optima.tsv and the folders falkenauer-u, falkenauer-t and waescher of\n"
-                     "the published jobs; they are not part of this project (their licence forbids it).\n");
+                     "usage: cutopt_bench BENCHMARK_FOLDER [SECONDS [SET...]]\n"
+                     "BENCHMARK_FOLDER holds optima.tsv and the folders falkenauer-u, falkenauer-t, waescher,\n"
+                     "hard28, ai and ani of the published jobs; they are not part of this project (their licence\n"
+                     "forbids it). SETS, where given, are the only ones run: falkenauer-u, falkenauer-t, waescher,\n"
+                     "hard28, ai-201, ai-402, ani-201, ani-402.\n");
         return 2;
     }
     const fs::path root = argv[1];
@@ -155,6 +158,19 @@ int main(int argc, char** argv) {
         for (const fs::path& file : files_of(set)) jobs.push_back(read_counted(file, set));
     }
     for (const fs::path& file : files_of("hard28")) jobs.push_back(read_distinct(file, "hard28"));
+    // The AI and ANI jobs are one set a size: 201 pieces and 402 differ by far in how hard they are.
+    for (const std::string set : {"ai", "ani"}) {
+        for (const fs::path& file : files_of(set)) {
+            Job job = read_distinct(file, set);
+            job.set = set + "-" + job.name.substr(0, job.name.find('_'));
+            jobs.push_back(std::move(job));
+        }
+    }
+    // Only the sets named, where any are: a run of every AI and ANI job at 30 s takes an hour.
+    if (argc > 3) {
+        const std::set<std::string> wanted(argv + 3, argv + argc);
+        std::erase_if(jobs, [&](const Job& job) { return !wanted.contains(job.set); });
+    }
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
 
     std::map<std::string, SetFigures> sets;
@@ -188,6 +204,6 @@ int main(int argc, char** argv) {
                     f.total, static_cast<unsigned long long>(f.lengths), static_cast<unsigned long long>(f.optimum),
                     static_cast<unsigned long long>(f.sawplan), f.sawplan_above);
     }
-    workshop_jobs(limit);
+    if (argc <= 3) workshop_jobs(limit);
     return 0;
 }
