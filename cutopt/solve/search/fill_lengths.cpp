@@ -212,12 +212,7 @@ Outcome fill_lengths(const std::vector<ItemType>& items, std::uint64_t capacity,
     PoolSource source(items, capacity, pool, deadline);
     FillLongest search(source, deadline, most_remembered);
     Left left{demands(items), {lengths}};
-    switch (search.fill(left)) {
-        case Outcome::Status::found: return Outcome::found_plan(merged(search.plan()));
-        case Outcome::Status::infeasible: return Outcome::none();
-        case Outcome::Status::stopped: break;
-    }
-    return {};
+    return search.decide(left);
 }
 
 }  // namespace cutopt

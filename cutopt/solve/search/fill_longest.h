@@ -94,6 +94,16 @@ public:
 
     Outcome::Status fill(Left& left, std::size_t allowed = SIZE_MAX) { return fill(left, nullptr, allowed); }
 
+    // The search's outcome for what is left, with its plan merged where it found one.
+    Outcome decide(Left& left) {
+        switch (fill(left)) {
+            case Outcome::Status::found: return Outcome::found_plan(merged(plan()));
+            case Outcome::Status::infeasible: return Outcome::none();
+            case Outcome::Status::stopped: break;
+        }
+        return {};
+    }
+
     // The stock lengths of the plan found, as cuts.
     const std::vector<Cut>& plan() const { return chosen_; }
     std::size_t holds() const { return holds_; }

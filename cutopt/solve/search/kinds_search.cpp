@@ -109,12 +109,7 @@ Outcome fill_kinds(const std::vector<ItemType>& items, const std::vector<std::ui
     ListingSource source(items, capacities, lp, deadline, most_work);
     FillLongest search(source, deadline, most_remembered);
     Left left{demands(items), counts};
-    switch (search.fill(left)) {
-        case Outcome::Status::found: return Outcome::found_plan(merged(search.plan()));
-        case Outcome::Status::infeasible: return Outcome::none();
-        case Outcome::Status::stopped: break;
-    }
-    return {};
+    return search.decide(left);
 }
 
 }  // namespace cutopt
